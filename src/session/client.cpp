@@ -1,0 +1,7 @@
+#include "session/client.h"
+
+namespace zandorel {
+
+Client::Client(const Ports& p) : ports(p) {}
+
+}  // namespace zandorel

@@ -1,0 +1,46 @@
+// A window of the client: its own state plus a name index of its controls, so that tools and
+// tests can reach any control by name ("Sysmsg", element 1).
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "ui/control.h"
+
+namespace zandorel {
+
+class Form {
+ public:
+  explicit Form(std::string name) : name_(std::move(name)) {}
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form() = default;
+
+  const std::string& Name() const { return name_; }
+
+  bool loaded = false;
+  bool visible = false;
+  bool enabled = true;
+  bool minimized = false;
+  bool topmost = false;
+  double left = 0, top = 0, width = 0, height = 0;  // twips
+  std::string caption;
+  // Alpha of the window, 255 opaque; the small windows turn translucent on some systems.
+  int alpha = 255;
+
+  // The control named `name`, element `index` for control arrays (index ignored for single ones).
+  Control* Find(const std::string& name, int index = 0);
+  bool IsArray(const std::string& name) const;
+  void ForEachControl(const std::function<void(const std::string&, int, Control&)>& fn);
+
+ protected:
+  void Register(const std::string& name, Control& c) { singles_[name] = &c; }
+  void Register(const std::string& name, ControlArray& a) { arrays_[name] = &a; }
+
+ private:
+  std::string name_;
+  std::map<std::string, Control*> singles_;
+  std::map<std::string, ControlArray*> arrays_;
+};
+
+}  // namespace zandorel
