@@ -21,7 +21,9 @@ TEST(CommandLine, FieldsAndFailures) {
       {"acc$tk$h$4000$Room$0$$0$$", CommandLineError::Invalid, false},  // nine fields
       {"acc$tk$h$4000$Room$0$$$$$", CommandLineError::Invalid, false},  // empty proxy port
       {"acc$tk$h$port$Room$0$$0$$$", CommandLineError::Invalid, false},
-      {"acc$tk$h$40000$Room$0$$0$$$", CommandLineError::Invalid, false},  // beyond 16 bits
+      {"acc$tk$h$40000$Room$0$$0$$$", CommandLineError::None, false},  // every TCP port
+      {"acc$tk$h$65536$Room$0$$0$$$", CommandLineError::Invalid, false},
+      {"acc$tk$h$4000$Room$40000$$0$$$", CommandLineError::Invalid, false},  // the route is 16-bit
       {"acc$tk$h$-5$Room$0$$0$$$", CommandLineError::None, false},
       {ten + "x", CommandLineError::Invalid, true},  // no spectator line reads to the end
       {"acc$tk$h$4000$Room$12.5", CommandLineError::Invalid, true},
