@@ -262,14 +262,10 @@ void FormView::changeEvent(QEvent* ev) {
 }
 
 void FormView::closeEvent(QCloseEvent* ev) {
-  // Windows close through their own buttons; the window system's close acts like them.
+  // The small windows close through their own buttons; the table window's close ends the program.
   ev->ignore();
-  InputEvent e;
-  e.form = form_.Name();
-  e.control = table_ ? "ImgClose" : "";
-  e.index = 0;
-  e.kind = InputKind::Click;
-  input_(e);
+  if (onClose) onClose();
+  else form_.visible = false;
 }
 
 }  // namespace zandorel

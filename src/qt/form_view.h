@@ -23,6 +23,8 @@ class FormView : public QWidget {
   QTextBrowser* Browser(const std::string& name);
   // Set when the view itself changed the window's state (the window system minimised it).
   std::function<void(bool minimized)> onMinimizedByUser;
+  // The window system closes the window.
+  std::function<void()> onClose;
 
  protected:
   void paintEvent(QPaintEvent*) override;

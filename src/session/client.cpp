@@ -1,6 +1,9 @@
 #include "session/client.h"
 
+#include "flow/table_buttons.h"
+#include "link/exit_confirm.h"
 #include "link/lobby_link.h"
+#include "ui/table_keys.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
 
@@ -12,6 +15,9 @@ Client::Client(const Ports& p) : ports(p) {
   windowProc = [this](std::uint32_t message, std::int32_t w, std::int32_t l) {
     return LobbyWindowProc(*this, message, w, l);
   };
+  InstallExitInput(*this);
+  InstallTableButtonInput(*this);
+  InstallTableKeys(*this);
 }
 
 void FireTimer(Client& c, const std::string& name) {
