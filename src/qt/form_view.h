@@ -52,6 +52,9 @@ class FormView : public QWidget {
   std::function<void(const InputEvent&)> input_;
   std::map<std::string, QPointer<QLineEdit>> edits_;
   std::map<std::string, QPointer<QTextBrowser>> browsers_;
+  // What the last paint showed; a sync that changes nothing visible repaints nothing.
+  std::string Snapshot() const;
+  std::string painted_;
   Hit pressed_;
   bool syncing_ = false;
 };
