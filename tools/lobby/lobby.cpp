@@ -37,6 +37,7 @@ Lobby::~Lobby() {
   // is quicker and leaves no stray table when the lobby is closed.
   if (ClientRunning()) {
     disconnect(&process_, nullptr, this, nullptr);
+    log_.Note("the lobby closes: ending the client (pid " + std::to_string(ClientPid()) + ")");
     process_.terminate();
     if (!process_.waitForFinished(2000)) {
       process_.kill();

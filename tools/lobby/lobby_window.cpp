@@ -99,7 +99,7 @@ LobbyWindow::LobbyWindow(Lobby& lobby, QWidget* parent) : QWidget(parent), lobby
   log_->setColumnWidth(1, metrics.horizontalAdvance("client->lobby") + 16);
   log_->setColumnWidth(2, metrics.horizontalAdvance("post") + 16);
   log_->setColumnWidth(3, metrics.horizontalAdvance("1125 (0x465)") + 16);
-  resize(760, 640);
+  resize(900, 660);
 }
 
 LobbyWindow::~LobbyWindow() { lobby_.Log().onEntry = nullptr; }
@@ -120,8 +120,9 @@ void LobbyWindow::AddLogRow(const LogEntry& e) {
     row->setText(3, Q(NumberText(e.number)));
     row->setText(4, Q(e.text));
   } else {
+    row->setText(1, "note");
     row->setText(4, Q(e.text));
-    row->setForeground(4, palette().color(QPalette::PlaceholderText));
+    for (int column : {1, 4}) row->setForeground(column, palette().color(QPalette::PlaceholderText));
   }
   row->setToolTip(4, Q(e.text));
   log_->addTopLevelItem(row);
