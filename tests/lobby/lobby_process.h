@@ -71,13 +71,14 @@ class LobbyProcess {
                const std::string& output) {
     std::vector<std::string> argStore{ZANDOREL_LOBBY_BINARY};
     argStore.insert(argStore.end(), args.begin(), args.end());
+    std::map<std::string, std::string> overrides = env;
+    overrides.emplace("QT_QPA_PLATFORM", "offscreen");  // no screen needed, whatever the caller has
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
-      if (!env.count(entry.substr(0, entry.find('=')))) envStore.push_back(entry);
+      if (!overrides.count(entry.substr(0, entry.find('=')))) envStore.push_back(entry);
     }
-    for (const auto& [k, v] : env) envStore.push_back(k + "=" + v);
-    envStore.push_back("QT_QPA_PLATFORM=offscreen");
+    for (const auto& [k, v] : overrides) envStore.push_back(k + "=" + v);
     std::vector<char*> argv, envp;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
