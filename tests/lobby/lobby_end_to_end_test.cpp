@@ -247,6 +247,27 @@ TEST_F(LobbyEndToEnd, RefusedStartsSayWhyInTheLog) {
   }
 }
 
+TEST_F(LobbyEndToEnd, RunsOneClientAtATimeAndEndsItWhenClosing) {
+  std::string client = dir_ / "client";
+  WriteFile(client, "#!/bin/sh\nexec sleep 60\n", 0700);
+  pid_t clientPid = 0;
+  {
+    auto lobby = Start({"--ticket", "t0", "--client", client});
+    std::string first = Control(ControlPath(), "start");
+    ASSERT_EQ(first.substr(0, 17), R"({"ok":true,"pid":)") << first;
+    clientPid = std::atoi(first.c_str() + 17);
+    ASSERT_GT(clientPid, 0);
+    std::string second = Control(ControlPath(), "start");
+    EXPECT_NE(second.find("already running (pid " + std::to_string(clientPid) + ")"), std::string::npos) << second;
+    EXPECT_NE(Control(ControlPath(), "state").find(R"("clientRunning":true,"clientPid":)" + std::to_string(clientPid)),
+              std::string::npos);
+  }
+  // The lobby has waited for its client, so no process of that number is left.
+  EXPECT_NE(::kill(clientPid, 0), 0);
+  EXPECT_NE(ReadFile(LogPath()).find("the lobby closes: ending the client (pid " + std::to_string(clientPid) + ")"),
+            std::string::npos);
+}
+
 TEST_F(LobbyEndToEnd, DoesNotRunWhereTheClientCouldNotReachIt) {
   auto first = Start({});
   // A second lobby in the same folder would take the first one's messages.
