@@ -94,7 +94,7 @@ TEST(CommandLine, RefusesFieldsThatWouldNotReachTheClientIntact) {
       {"empty server host", [](LaunchFields& f) { f.server.host.clear(); }},
       {"server host with a space", [](LaunchFields& f) { f.server.host = "127.0.0.1 x"; }},
       {"server port 0", [](LaunchFields& f) { f.server.port = 0; }},
-      {"server port past 16 bits signed", [](LaunchFields& f) { f.server.port = 32768; }},
+      {"server port past the TCP range", [](LaunchFields& f) { f.server.port = 65536; }},
       {"route 3", [](LaunchFields& f) { f.route = 3; }},
       {"proxy route without proxy", [](LaunchFields& f) { f.route = kRouteProxy; }},
       {"dollar in proxy password", [](LaunchFields& f) {
@@ -132,7 +132,7 @@ TEST(Endpoint, Parses) {
   };
   const Case cases[] = {
       {"127.0.0.1:4000", true, "127.0.0.1", 4000}, {"localhost:1", true, "localhost", 1},
-      {"h:32767", true, "h", 32767},              {"h:32768", false, "", 0},
+      {"h:40000", true, "h", 40000},              {"h:65536", false, "", 0},
       {"h:0", false, "", 0},                       {"h:", false, "", 0},
       {":4000", false, "", 0},                     {"4000", false, "", 0},
       {"h:40x0", false, "", 0},                    {"h:-1", false, "", 0},

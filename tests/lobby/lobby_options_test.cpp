@@ -50,7 +50,7 @@ TEST(LobbyOptions, RefusesWhatItCannotUse) {
       {"--route", "3"},
       {"--route"},
       {"--server", "localhost"},
-      {"--server", "h:65000"},
+      {"--server", "h:65536"},
       {"--proxy", "h:x"},
       {"--validity", "0"},
       {"--validity", "10s"},

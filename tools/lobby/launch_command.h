@@ -9,8 +9,8 @@ namespace zandorel {
 
 inline constexpr int kRouteDirect = 0;
 inline constexpr int kRouteProxy = 5;
-// The client keeps ports in 16-bit signed numbers; a larger port would end its start-up.
-inline constexpr int kHighestPort = 32767;
+// Any TCP port; the client takes the whole range.
+inline constexpr int kHighestPort = 65535;
 
 struct Endpoint {
   std::string host;
