@@ -1,7 +1,9 @@
 #include "session/client.h"
 
+#include "rules/table_play.h"
+
 namespace zandorel {
 
-Client::Client(const Ports& p) : ports(p) {}
+Client::Client(const Ports& p) : ports(p) { InstallRulesInput(*this); }
 
 }  // namespace zandorel

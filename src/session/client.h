@@ -2,6 +2,7 @@
 // it reaches the world through, and the input handlers of its controls.
 #pragma once
 #include "platform/ports.h"
+#include "rules/rules_state.h"
 #include "session/table_state.h"
 #include "ui/forms.h"
 #include "ui/input.h"
@@ -17,6 +18,7 @@ struct Client {
   TableState st;
   Forms forms;
   InputRouter input;
+  RulesState rules;
 };
 
 }  // namespace zandorel
