@@ -1,5 +1,5 @@
 // The rules' part of the client's round state: the play to beat, the round's wild cards, the last
-// classification, the and the hints. (The resting line of the own hand, HandBaseTop, is in the table state.)
+// classification and the hints. (The resting line of the own hand, HandBaseTop, is in the table state.)
 #pragma once
 #include <array>
 #include <cstdint>
