@@ -14,6 +14,7 @@ Client::Client(const Ports& p) : ports(p) {
     return LobbyWindowProc(*this, message, w, l);
   };
   InstallRulesInput(*this);
+  InstallRulesReport(*this);
 }
 
 void FireTimer(Client& c, const std::string& name) {

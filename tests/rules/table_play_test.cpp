@@ -5,6 +5,8 @@
 #include "cards.h"
 #include "session/client.h"
 #include "session/transport.h"
+#include "support/fake_table.h"
+#include "ui/automation.h"
 
 namespace zandorel {
 namespace {
@@ -13,19 +15,7 @@ using test::Cards;
 using test::Ranks;
 using test::RanksOf;
 
-class FakeSocket : public SocketPort {
- public:
-  int state = sock::Connected;
-  void SetRemoteHost(const std::string&) override {}
-  void SetRemotePort(int) override {}
-  std::string RemoteHost() const override { return {}; }
-  int RemotePort() const override { return 0; }
-  void Connect() override {}
-  void Close() override {}
-  int State() const override { return state; }
-  void Send(std::span<const std::uint8_t>) override {}
-  std::vector<std::uint8_t> GetData() override { return {}; }
-};
+using testing::FakeSocket;
 
 Ports WithSocket(SocketPort* s) {
   Ports p;
@@ -43,6 +33,7 @@ class TablePlay : public ::testing::Test {
   FrmSelect& f = c.forms.frmSelect;
 
   void SetUp() override {
+    socket.state = sock::Connected;
     c.st.Seats[0].SeatMask = 2;
     c.st.HandBaseTop = 565;
     c.st.MayPlay = true;
@@ -284,6 +275,17 @@ TEST_F(TablePlay, ChooserForTwoWildCardsWithFiveAndEight) {
   EXPECT_EQ(p[40], 8 * 16 + SuitBitOf(cards[0]));
   EXPECT_EQ(p[44], 8 * 16 + SuitBitOf(cards[1]));
   EXPECT_EQ(c.st.Seats[0].CardCount, 0);
+}
+
+TEST_F(TablePlay, StateReportShowsTheReadings) {
+  Deal("*Q *Q 8 5");
+  Raise({0, 1, 2, 3});
+  SubmitSelection(c);
+  const std::string state = StateJson(c);
+  EXPECT_NE(state.find("\"ReadingCount\":2"), std::string::npos) << state;
+  EXPECT_NE(state.find("\"ReadingTable\":[[6,5,5,5,8],[6,8,8,8,5]]"), std::string::npos) << state;
+  EXPECT_NE(state.find("\"WildCount\":4"), std::string::npos);
+  EXPECT_NE(state.find("\"HintsBuilt\":false"), std::string::npos);
 }
 
 TEST_F(TablePlay, SixReadingsOnTwoPages) {
