@@ -14,18 +14,16 @@ bool Store(ReadingTable& table, const Reading& r) {
   return true;
 }
 
-struct Builder {
+Reading Empty(int code) {
   Reading r;
-  explicit Builder(int code) { r.pattern = std::int16_t(code); }
-  void Add(int rankValue, int times = 1) {
-    for (int i = 0; i < times && r.count < kMaxPlayCards; ++i) r.ranks[std::size_t(r.count++)] = std::int16_t(rankValue);
-  }
-};
+  r.pattern = std::int16_t(code);
+  return r;
+}
 
 PatternSet StoreOne(ReadingTable& table, int code, std::initializer_list<int> ranks) {
-  Builder b(code);
-  for (int x : ranks) b.Add(x);
-  Store(table, b.r);
+  Reading r = Empty(code);
+  for (int x : ranks) r.Append(x);
+  Store(table, r);
   return PatternBit(code);
 }
 
@@ -86,17 +84,17 @@ bool FindRunReadings(int code, int group, int wingSize, int units, int highestCo
   for (int s = rank::Lowest; s <= highestCore - units + 1; ++s) {
     RankCounts c = counts;
     int wildUsed = 0;
-    Builder b(code);
+    Reading b = Empty(code);
     bool ok = true;
     for (int r = s; ok && r < s + units; ++r) {
       ok = Take(c, r, group, wildUsed);
-      b.Add(r, group);
+      b.Append(r, group);
     }
     for (int x = rank::Lowest; ok && x <= rank::BigJoker; ++x) {
       if (c[std::size_t(x)] < 1) continue;
       if (c[std::size_t(x)] < wingSize && IsJokerRank(x)) ok = false;
       else ok = Take(c, x, wingSize, wildUsed);
-      b.Add(x, wingSize);
+      b.Append(x, wingSize);
     }
     if (!ok) continue;
     // Spare wild cards become wings of the lowest ranks the reading does not use yet.
@@ -104,14 +102,14 @@ bool FindRunReadings(int code, int group, int wingSize, int units, int highestCo
       int r = rank::Lowest;
       for (; r <= kHighestPlainRank; ++r) {
         bool used = false;
-        for (int i = 0; i < b.r.count && !used; ++i) used = b.r.ranks[std::size_t(i)] == r;
+        for (int i = 0; i < b.count && !used; ++i) used = b.ranks[std::size_t(i)] == r;
         if (!used) break;
       }
       int take = wingSize == 2 ? 2 : 1;
-      b.Add(r, take);
+      b.Append(r, take);
       wildUsed += take;
     }
-    if (!Store(table, b.r) || table.count >= ReadingTable::kRows) return false;
+    if (!Store(table, b) || table.count >= ReadingTable::kRows) return false;
     found = true;
   }
   return found;
