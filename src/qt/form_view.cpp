@@ -90,11 +90,17 @@ void FormView::Sync() {
   syncing_ = true;
   QRect want(int(form_.left / 15), int(form_.top / 15), std::max(1, int(form_.width / 15)),
              std::max(1, int(form_.height / 15)));
-  if (form_.width > 0 && geometry() != want) setGeometry(want);
-  setWindowTitle(QString::fromStdString(form_.caption));
-  setWindowOpacity(form_.alpha / 255.0);
-  setWindowFlag(Qt::WindowStaysOnTopHint, form_.topmost);
   bool show = form_.loaded && form_.visible;
+  if (!show && !isVisible()) {
+    syncing_ = false;
+    return;
+  }
+  if (form_.width > 0 && geometry() != want) setGeometry(want);
+  QString title = QString::fromStdString(form_.caption);
+  if (windowTitle() != title) setWindowTitle(title);
+  if (windowOpacity() != form_.alpha / 255.0) setWindowOpacity(form_.alpha / 255.0);
+  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != form_.topmost)
+    setWindowFlag(Qt::WindowStaysOnTopHint, form_.topmost);
   if (show && !isVisible()) {
     form_.minimized ? showMinimized() : this->show();
   } else if (!show && isVisible()) {
@@ -106,20 +112,50 @@ void FormView::Sync() {
   for (auto& [name, edit] : edits_) {
     const Control* c = form_.Find(name);
     if (!edit || !c) continue;
-    edit->setGeometry(RectOf(*c).toRect());
-    edit->setVisible(c->visible && c->exists);
-    edit->setEnabled(c->enabled);
+    QRect r = RectOf(*c).toRect();
+    if (edit->geometry() != r) edit->setGeometry(r);
+    if (edit->isVisibleTo(this) != (c->visible && c->exists)) edit->setVisible(c->visible && c->exists);
+    if (edit->isEnabled() != c->enabled) edit->setEnabled(c->enabled);
     if (edit->text().toStdString() != c->text) edit->setText(QString::fromStdString(c->text));
   }
   for (auto& [name, b] : browsers_) {
     const Control* c = form_.Find(name);
     if (!b || !c) continue;
-    b->setGeometry(RectOf(*c).toRect());
-    b->setVisible(c->visible && c->exists);
-    b->raise();
+    QRect r = RectOf(*c).toRect();
+    if (b->geometry() != r) b->setGeometry(r);
+    if (b->isVisibleTo(this) != (c->visible && c->exists)) {
+      b->setVisible(c->visible && c->exists);
+      b->raise();
+    }
   }
   syncing_ = false;
-  update();
+  std::string snap = Snapshot();
+  if (snap != painted_) {
+    painted_ = std::move(snap);
+    update();
+  }
+}
+
+std::string FormView::Snapshot() const {
+  std::string s;
+  s.reserve(4096);
+  const_cast<Form&>(form_).ForEachControl([&s](const std::string& name, int index, Control& c) {
+    if (!c.HasGeometry() || c.kind == ControlKind::TextBox || c.kind == ControlKind::Browser) return;
+    s += name;
+    s += char('0' + (index & 63));
+    s += c.exists ? 'e' : '-';
+    s += c.visible ? 'v' : '-';
+    for (double v : {c.left, c.top, c.width, c.height, c.fontsize, double(c.z), double(c.forecolor),
+                     double(c.picture.value_or(-1)), double(c.topindex)})
+      s.append(reinterpret_cast<const char*>(&v), sizeof v);
+    s += c.caption;
+    for (const auto& item : c.items) {
+      s += item;
+      s += '\n';
+    }
+    s += '|';
+  });
+  return s;
 }
 
 void FormView::paintEvent(QPaintEvent*) {
@@ -262,14 +298,10 @@ void FormView::changeEvent(QEvent* ev) {
 }
 
 void FormView::closeEvent(QCloseEvent* ev) {
-  // Windows close through their own buttons; the window system's close acts like them.
+  // The small windows close through their own buttons; the table window's close ends the program.
   ev->ignore();
-  InputEvent e;
-  e.form = form_.Name();
-  e.control = table_ ? "ImgClose" : "";
-  e.index = 0;
-  e.kind = InputKind::Click;
-  input_(e);
+  if (onClose) onClose();
+  else form_.visible = false;
 }
 
 }  // namespace zandorel

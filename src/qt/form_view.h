@@ -23,6 +23,8 @@ class FormView : public QWidget {
   QTextBrowser* Browser(const std::string& name);
   // Set when the view itself changed the window's state (the window system minimised it).
   std::function<void(bool minimized)> onMinimizedByUser;
+  // The window system closes the window.
+  std::function<void()> onClose;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -50,6 +52,9 @@ class FormView : public QWidget {
   std::function<void(const InputEvent&)> input_;
   std::map<std::string, QPointer<QLineEdit>> edits_;
   std::map<std::string, QPointer<QTextBrowser>> browsers_;
+  // What the last paint showed; a sync that changes nothing visible repaints nothing.
+  std::string Snapshot() const;
+  std::string painted_;
   Hit pressed_;
   bool syncing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "link/exit_confirm.h"
 #include "link/lobby_link.h"
 #include "session/startup.h"
 #include "session/transport.h"
@@ -55,6 +56,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
       timers_[name] = {&ctl, std::move(timer)};
     });
   });
+  views_["MainForm"]->onClose = [this] { UnloadMainForm(*client_); };
   views_["MainForm"]->onMinimizedByUser = [this](bool minimized) {
     client_->forms.main.minimized = minimized;
     AfterEvent();
@@ -109,6 +111,7 @@ void TableApp::SyncTimers() {
 void TableApp::AfterEvent() {
   if (inAfterEvent_) return;
   inAfterEvent_ = true;
+  CheckTableWindowState(*client_);
   SyncTimers();
   for (auto& [name, v] : views_) v->Sync();
   inAfterEvent_ = false;

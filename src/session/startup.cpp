@@ -188,6 +188,7 @@ void OnMainFormLoad(Client& c) {
   }
 
   m.visible = true;
+  CheckTableWindowState(c);
   LayoutSecondPass(c);
 
   st.Seats[0].SeatMask = 0;

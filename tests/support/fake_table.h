@@ -201,6 +201,7 @@ class FakeTable {
         FireTimer(c, t.name);
       }
     }
+    CheckTableWindowState(c);
   }
   // Waits inside handlers let time pass too, so this runs until the clock reaches the end.
   void Advance(int ms) {
@@ -215,6 +216,20 @@ class FakeTable {
       return true;
     }
     return false;
+  }
+
+  // A message from the lobby to the table window; its result.
+  std::int32_t Message(std::uint32_t m) { return c.windowProc(m, 0, 0); }
+  // A person's input, as the view would report it.
+  void Input(const std::string& form, const std::string& control, int index, InputKind kind, int key = 0) {
+    InputEvent e;
+    e.form = form;
+    e.control = control;
+    e.index = index;
+    e.kind = kind;
+    e.keyCode = key;
+    c.input.Dispatch(e);
+    CheckTableWindowState(c);
   }
 
   // Bytes from the server, as one data event.
