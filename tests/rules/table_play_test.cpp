@@ -187,6 +187,24 @@ TEST_F(TablePlay, LeadingWithOneReadingSendsAtOnceAndClosesTheTurn) {
   EXPECT_EQ(c.st.WentOutSeat, 0);  // untouched while cards remain (0 is also its start value)
 }
 
+TEST_F(TablePlay, AReadingComparedWithThePlayToBeatIsSentHighestFirst) {
+  // The comparison sorts the reading in place; a lead is sent in the order it was read.
+  auto cards = Deal("4 5 6 7 8");
+  Raise({0, 1, 2, 3, 4});
+  SubmitSelection(c);
+  Follow(Straight, "3 4 5 6 7");
+  c.rules.TurnOpen = true;
+  Deal("4 5 6 7 8");
+  Raise({0, 1, 2, 3, 4});
+  SubmitSelection(c);
+  auto sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  for (int t = 0; t < 5; ++t) {
+    EXPECT_EQ(sent[0][20 + std::size_t(t)], CardIdOf(cards[std::size_t(t)])) << t;
+    EXPECT_EQ(sent[1][20 + std::size_t(t)], CardIdOf(cards[std::size_t(4 - t)])) << t;
+  }
+}
+
 TEST_F(TablePlay, LastCardsPlayedMarkTheOwnSeatAsWentOut) {
   c.st.WentOutSeat = -1;
   Deal("7");
@@ -311,6 +329,20 @@ TEST_F(TablePlay, SixReadingsOnTwoPages) {
   EXPECT_TRUE(Click("frmSelect", "lbNext"));
   EXPECT_EQ(f.lbNext.caption, "下一页");
   EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(TablePlay, FiveReadingsShowTheFifthAtTheTopOfTheSecondPage) {
+  Deal("8 5 4 *Q *Q *Q");
+  Raise({0, 1, 2, 3, 4, 5});
+  SubmitSelection(c);
+  ASSERT_EQ(c.rules.Readings.count, 5);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(f.lbNext.caption, "下一页");
+  EXPECT_TRUE(Click("frmSelect", "lbNext"));
+  EXPECT_EQ(Shown(), (std::vector<int>{4}));
+  EXPECT_DOUBLE_EQ(f.lbSelect[4].top, f.lbSelect[0].top);
+  EXPECT_EQ(f.lbNext.caption, "上一页");
+  EXPECT_EQ(f.lbSelect[4].caption, "456789");
 }
 
 TEST_F(TablePlay, FourReadingsLeaveTheSecondPageEmpty) {
