@@ -3,6 +3,7 @@
 #include "flow/table_buttons.h"
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"
+#include "rules/table_play.h"
 #include "ui/table_keys.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
@@ -18,6 +19,8 @@ Client::Client(const Ports& p) : ports(p) {
   InstallExitInput(*this);
   InstallTableButtonInput(*this);
   InstallTableKeys(*this);
+  InstallRulesInput(*this);
+  InstallRulesReport(*this);
 }
 
 void FireTimer(Client& c, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ports.h"
+#include "rules/rules_state.h"
 #include "session/table_state.h"
 #include "ui/forms.h"
 #include "ui/input.h"
@@ -32,6 +33,7 @@ struct Client {
   TableState st;
   Forms forms;
   InputRouter input;
+  RulesState rules;
 
   // Handlers of incoming message types that the dispatcher hands whole packets to.
   std::array<std::function<void(const Packet&)>, 256> packetHandlers{};

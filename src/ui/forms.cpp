@@ -62,8 +62,52 @@ MainForm::MainForm() : Form("MainForm") {
   Register("Winsock1", Winsock1);
 }
 
-FrmSelect::FrmSelect() : SmallForm("frmSelect") {}
-ChuPaiForm::ChuPaiForm() : SmallForm("ChuPai") {}
+FrmSelect::FrmSelect() : SmallForm("frmSelect") {
+  caption = "请选择出牌方式";
+  width = 3000;
+  height = 3300;
+  Control& first = lbSelect[0];
+  first.visible = false;
+  first.enabled = false;
+  first.left = 300;
+  first.top = 600;
+  first.width = 2400;
+  first.height = 360;
+  first.fontsize = 12;
+  first.twips = true;
+  for (std::size_t i = 1; i < lbSelect.size(); ++i) {
+    bool exists = lbSelect[i].exists;
+    lbSelect[i] = first;
+    lbSelect[i].exists = exists;
+  }
+  lbNext.twips = lbCancel.twips = true;
+  lbNext.caption = "下一页";
+  lbNext.left = 300;
+  lbNext.top = 2500;
+  lbNext.width = 1000;
+  lbNext.height = 300;
+  lbCancel.caption = "取 消";
+  lbCancel.left = 1700;
+  lbCancel.top = 2500;
+  lbCancel.width = 1000;
+  lbCancel.height = 300;
+  Register("lbSelect", lbSelect);
+  Register("lbNext", lbNext);
+  Register("lbCancel", lbCancel);
+}
+ChuPaiForm::ChuPaiForm() : SmallForm("ChuPai") {
+  caption = "出牌非法";
+  width = 3000;
+  height = 1500;
+  Label1.twips = true;
+  Label1.caption = "出牌非法";
+  Label1.left = 600;
+  Label1.top = 450;
+  Label1.width = 1800;
+  Label1.height = 360;
+  Label1.fontsize = 12;
+  Register("Label1", Label1);
+}
 FrmExit::FrmExit() : SmallForm("frmExit") {
   caption = "退出";
   width = 4200;

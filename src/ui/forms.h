@@ -78,11 +78,17 @@ struct SmallForm : Form {
   using Form::Form;
 };
 
+// The wild-card chooser: one label per reading on two pages (geometry in twips, like the window).
 struct FrmSelect : SmallForm {
   FrmSelect();
+  ControlArray lbSelect = MakeControlArray(ControlKind::Label, 9, false, 1);
+  Control lbNext = MakeControl(ControlKind::Label, false);
+  Control lbCancel = MakeControl(ControlKind::Label);
 };
+// The illegal-play notice.
 struct ChuPaiForm : SmallForm {
   ChuPaiForm();
+  Control Label1 = MakeControl(ControlKind::Label);
 };
 struct FrmExit : SmallForm {
   FrmExit();
