@@ -43,14 +43,14 @@ void PaintButton(QPainter& p, QSizeF size, const QString& caption, Tone tone, Fa
   // Captions take about half the height; three characters shrink to fit the width.
   const double px = std::clamp(r.height() * 0.5, 11.0, 19.0);
   QRectF box = r.adjusted(r.height() * 0.28, 0, -r.height() * 0.28, -1.5);
-  HaloText(p, caption, Font(kSans, px, QFont::Bold), box, f.ink, WithAlpha(f.inkHalo, 220), std::max(1.0, px / 11.0));
+  HaloText(p, caption, Font(kSans, px, QFont::Bold), box, f.ink, WithAlpha(f.inkHalo, 220), std::max(0.8, px / 14.0));
 }
 
 void PaintReadyMark(QPainter& p, QSizeF size, int wealthClass) {
   // Metal plaques: bronze, silver, gold.
   static const Finish metals[3] = {
       {QColor(0xD9, 0x8E, 0x4E), QColor(0x8A, 0x4B, 0x1C), QColor(0x46, 0x22, 0x08), QColor(0xFF, 0xF4, 0xE2), QColor(0x4E, 0x24, 0x07)},
-      {QColor(0xE8, 0xEC, 0xF0), QColor(0x8E, 0x98, 0xA4), QColor(0x3C, 0x44, 0x4E), QColor(0xFF, 0xFF, 0xFF), QColor(0x2E, 0x36, 0x40)},
+      {QColor(0xEE, 0xF1, 0xF4), QColor(0x9A, 0xA4, 0xB0), QColor(0x3C, 0x44, 0x4E), QColor(0x26, 0x30, 0x3C), QColor(0xFF, 0xFF, 0xFF)},
       {QColor(0xFF, 0xDE, 0x70), QColor(0xC8, 0x88, 0x16), QColor(0x5E, 0x38, 0x04), QColor(0xFF, 0xFB, 0xE8), QColor(0x6A, 0x36, 0x00)},
   };
   const Finish& f = metals[std::clamp(wealthClass, 0, 2)];

@@ -148,15 +148,21 @@ QPainterPath Crown(QPointF c, double w, int points) {
   return path;
 }
 
-QPainterPath Plume(QPointF c, double w) {
-  // The jack's feathered cap.
+QPainterPath Beret(QPointF c, double w) {
+  // The jack's soft cap with a feather standing up from its band.
   QPainterPath path;
-  const double h = w * 0.62;
+  const double h = w * 0.42;
   path.moveTo(c.x() - w / 2, c.y());
-  path.cubicTo(c.x() - w / 2, c.y() - h * 0.9, c.x() + w * 0.1, c.y() - h * 1.1, c.x() + w / 2, c.y() - h * 0.35);
-  path.cubicTo(c.x() + w * 0.25, c.y() - h * 0.55, c.x() + w * 0.15, c.y() - h * 0.2, c.x() + w / 2, c.y());
+  path.cubicTo(c.x() - w * 0.55, c.y() - h * 1.45, c.x() + w * 0.55, c.y() - h * 1.45, c.x() + w / 2, c.y());
+  path.cubicTo(c.x() + w * 0.2, c.y() + h * 0.12, c.x() - w * 0.2, c.y() + h * 0.12, c.x() - w / 2, c.y());
   path.closeSubpath();
-  path.addEllipse(QPointF(c.x() + w / 2, c.y() - h * 0.38), 2.0, 2.0);
+  path.addEllipse(QPointF(c.x(), c.y() - h * 1.12), 1.8, 1.8);
+  QPainterPath feather;
+  feather.moveTo(c.x() + w * 0.22, c.y() - h * 0.7);
+  feather.cubicTo(c.x() + w * 0.3, c.y() - h * 1.5, c.x() + w * 0.5, c.y() - h * 1.9, c.x() + w * 0.66, c.y() - h * 2.0);
+  feather.cubicTo(c.x() + w * 0.58, c.y() - h * 1.6, c.x() + w * 0.46, c.y() - h * 1.1, c.x() + w * 0.34, c.y() - h * 0.6);
+  feather.closeSubpath();
+  path.addPath(feather);
   path.setFillRule(Qt::WindingFill);
   return path;
 }
@@ -190,7 +196,7 @@ void CourtPanel(QPainter& p, int suit, int rank) {
 
   // Headdress, monogram and pip.
   const QPointF head(46, 35);
-  QPainterPath crown = rank == 11 ? Plume(head, 24) : Crown(head, rank == 13 ? 26 : 22, rank == 13 ? 5 : 3);
+  QPainterPath crown = rank == 11 ? Beret(head, 26) : Crown(head, rank == 13 ? 26 : 22, rank == 13 ? 5 : 3);
   QLinearGradient cg(head.x(), head.y() - 16, head.x(), head.y());
   cg.setColorAt(0, QColor(0xF7, 0xD8, 0x7A));
   cg.setColorAt(1, QColor(0xB8, 0x86, 0x2B));
@@ -474,7 +480,7 @@ QSize FanSize(int n, BackStyle style) {
 void PaintBackFan(QPainter& p, QSizeF size, int n, BackStyle style) {
   // Cards turn about a point well below the hand; the spread is chosen so that the fan's box has
   // the picture's proportions, then the fan is scaled to fill it.
-  const double radius = kBackH * 1.9;
+  const double radius = kBackH * 0.8;
   auto transformOf = [&](int i, double step) {
     QTransform t;
     t.rotate((double(i) - double(n - 1) / 2.0) * step);
@@ -487,7 +493,7 @@ void PaintBackFan(QPainter& p, QSizeF size, int n, BackStyle style) {
     return box;
   };
   const double want = size.width() / size.height();
-  double lo = 0, hi = 40.0 / std::max(1, n - 1);
+  double lo = 0, hi = 150.0 / std::max(1, n - 1);
   for (int k = 0; k < 50 && n > 1; ++k) {
     double mid = (lo + hi) / 2;
     QRectF b = boxOf(mid);

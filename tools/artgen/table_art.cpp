@@ -54,7 +54,10 @@ void Rail(QPainter& p, const QPainterPath& felt) {
 
   // Grain: long, faint streaks.
   p.save();
-  p.setClipPath(outside);
+  QPainterPath across;
+  across.addRect(QRectF(0, 0, kW, kFelt.top()));
+  across.addRect(QRectF(0, kFelt.bottom(), kW, kH - kFelt.bottom()));
+  p.setClipPath(across);
   Noise n(20240613);
   for (int i = 0; i < 90; ++i) {
     double y = n.Unit() * kH;
@@ -66,14 +69,21 @@ void Rail(QPainter& p, const QPainterPath& felt) {
     bool light = n.Unit() < 0.5;
     p.strokePath(streak, QPen(light ? QColor(255, 200, 150, 10) : QColor(0, 0, 0, 28), 0.8 + n.Unit()));
   }
-  for (int i = 0; i < 40; ++i) {
-    double x = n.Unit() * kW;
-    double y0 = n.Unit() * kH - 100, len = 120 + n.Unit() * 300;
-    QPainterPath streak;
-    streak.moveTo(x, y0);
-    streak.quadTo(x + (n.Unit() - 0.5) * 5, y0 + len / 2, x, y0 + len);
-    p.strokePath(streak, QPen(QColor(0, 0, 0, 24), 0.9));
+  // Along the side rails the grain runs up and down.
+  for (int side = 0; side < 2; ++side) {
+    p.setClipRect(side == 0 ? QRectF(0, kFelt.top(), kFelt.left(), kFelt.height()) : QRectF(kFelt.right(), kFelt.top(), kW - kFelt.right(), kFelt.height()));
+    for (int i = 0; i < 14; ++i) {
+      double x = side == 0 ? n.Unit() * kFelt.left() : kFelt.right() + n.Unit() * (kW - kFelt.right());
+      double y0 = n.Unit() * kH - 100, len = 160 + n.Unit() * 300;
+      QPainterPath streak;
+      streak.moveTo(x, y0);
+      streak.quadTo(x + (n.Unit() - 0.5) * 4, y0 + len / 2, x, y0 + len);
+      p.strokePath(streak, QPen(QColor(0, 0, 0, 26), 0.8));
+    }
   }
+  // The rail rounds off towards the felt: a lighter slope next to it.
+  p.setClipPath(outside);
+  for (int k = 0; k < 4; ++k) p.strokePath(felt, QPen(QColor(255, 190, 130, 9), 14 + k * 8));
   p.restore();
 
   // The rail's rounded lip: a light rim near the felt, a dark groove, then the gold trim.
@@ -96,6 +106,16 @@ void CentreOrnament(QPainter& p, const FeltColours& c) {
   const QPointF mid(512, 318);
   QColor ink = Mix(c.middle, QColor(0xF5, 0xE2, 0xA0), 0.22);
   ink.setAlpha(90);
+  const QPointF at[4] = {mid + QPointF(0, -122), mid + QPointF(214, 0), mid + QPointF(0, 122), mid + QPointF(-214, 0)};
+  p.save();
+  QPainterPath keep;
+  keep.addRect(QRectF(0, 0, kW, kH));
+  for (const QPointF& a : at) {
+    QPainterPath hole;
+    hole.addEllipse(a, 13, 13);
+    keep = keep.subtracted(hole);
+  }
+  p.setClipPath(keep);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(ink, 1.6));
   p.drawEllipse(mid, 214, 122);
@@ -103,13 +123,8 @@ void CentreOrnament(QPainter& p, const FeltColours& c) {
   ink2.setAlpha(55);
   p.setPen(QPen(ink2, 1.0));
   p.drawEllipse(mid, 206, 115);
-  const QPointF at[4] = {mid + QPointF(0, -122), mid + QPointF(214, 0), mid + QPointF(0, 122), mid + QPointF(-214, 0)};
-  for (int s = 0; s < 4; ++s) {
-    p.setBrush(c.middle);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(at[s], 11, 11);
-    p.fillPath(SuitPip(s, at[s], 13), ink);
-  }
+  p.restore();
+  for (int s = 0; s < 4; ++s) p.fillPath(SuitPip(s, at[s], 14), ink);
 }
 
 }  // namespace
