@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -20,7 +21,8 @@ std::map<int, const PictureSpec*> ById(const std::vector<PictureSpec>& all) {
 }
 
 TEST(PictureCatalogue, HoldsExactlyTheResourceIdsAndTheTablePictures) {
-  std::set<int> want = {kTableGreen, kTableSmall, kTableBlue, kWindowSkin};
+  std::set<int> want = {kTableGreen, kTableSmall, kTableBlue, kWindowSkin, kWindowIcon, kLandlord, kTurnClock, kWildFrame};
+  for (int f = 0; f < 3; ++f) want.insert({kMinimise + f, kClose + f});
   for (auto [lo, hi] : {std::pair{3, 31}, {35, 47}, {51, 63}, {130, 192}, {212, 238}, {240, 354}})
     for (int id = lo; id <= hi; ++id) want.insert(id);
   const auto all = Catalogue();
@@ -35,7 +37,7 @@ TEST(PictureCatalogue, SizesFollowTheLayout) {
     int first, last, w, h;
   };
   const Range ranges[] = {
-      {1, 1, 1024, 768},   {2, 2, 800, 600},    {1003, 1003, 1024, 768},
+      {1, 1, 1024, 768},   {2, 2, 800, 600},    {1003, 1003, 1024, 768}, {1004, 1004, 46, 220}, {1006, 1011, 19, 17},
       {3, 17, 92, 122},    {19, 31, 92, 122},   {35, 47, 92, 122},   {51, 63, 92, 122},
       {18, 18, 78, 103},   {130, 130, 78, 103}, {260, 260, 78, 103}, {149, 149, 215, 148}, {279, 279, 230, 169},
       {150, 151, 48, 30},  {152, 169, 55, 31},  {283, 300, 43, 24},
@@ -112,8 +114,9 @@ TEST(PictureCatalogue, EveryPictureHasInkAndComesOutTheSameTwice) {
     QImage img = Render(spec);
     ASSERT_EQ(img.size(), spec.size) << spec.id;
     std::set<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 3)
-      for (int x = 0; x < img.width(); x += 3) colours.insert(img.pixel(x, y));
+    const int step = std::max(1, std::min(img.width(), img.height()) / 30);
+    for (int y = 0; y < img.height(); y += step)
+      for (int x = 0; x < img.width(); x += step) colours.insert(img.pixel(x, y));
     EXPECT_GT(colours.size(), 12u) << "picture " << spec.id << " is nearly blank";
     if (!spec.opaque) {
       EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << "picture " << spec.id << " has a square corner";

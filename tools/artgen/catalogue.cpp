@@ -8,6 +8,7 @@
 #include "card_art.h"
 #include "head_art.h"
 #include "table_art.h"
+#include "table_marks.h"
 
 namespace zandorel::art {
 
@@ -48,6 +49,14 @@ void Tables(std::vector<PictureSpec>& out) {
   Add(out, kTableSmall, {800, 600}, [](QPainter& p, QSizeF s) { PaintTableFelt(p, s, Felt::Green); }, true);
   Add(out, kTableBlue, {1024, 768}, [](QPainter& p, QSizeF s) { PaintTableFelt(p, s, Felt::Blue); }, true);
   Add(out, kWindowSkin, {46, 220}, [](QPainter& p, QSizeF s) { PaintWindowSkin(p, s); }, true);
+  Add(out, kWindowIcon, {16, 16}, [](QPainter& p, QSizeF s) { PaintWindowIcon(p, s); });
+  for (int f = 0; f < 3; ++f) {
+    Add(out, kMinimise + f, {19, 17}, [f](QPainter& p, QSizeF s) { PaintChromeButton(p, s, Chrome::Minimise, ChromeFace(f)); });
+    Add(out, kClose + f, {19, 17}, [f](QPainter& p, QSizeF s) { PaintChromeButton(p, s, Chrome::Close, ChromeFace(f)); });
+  }
+  Add(out, kLandlord, {64, 64}, [](QPainter& p, QSizeF s) { PaintLandlordMarker(p, s); });
+  Add(out, kTurnClock, {60, 60}, [](QPainter& p, QSizeF s) { PaintTurnClock(p, s); });
+  Add(out, kWildFrame, {80, 108}, [](QPainter& p, QSizeF s) { PaintWildFrame(p, s); });
 }
 
 void Cards(std::vector<PictureSpec>& out) {

@@ -25,6 +25,12 @@ inline constexpr int kTableGreen = 1;      // 1024 x 768
 inline constexpr int kTableSmall = 2;      // 800 x 600, the reduced layout
 inline constexpr int kTableBlue = 1003;    // 1024 x 768
 inline constexpr int kWindowSkin = 1004;   // frame pieces of the table window
+inline constexpr int kWindowIcon = 1005;   // 16 x 16
+inline constexpr int kMinimise = 1006;     // 1006..1008: normal, under the mouse, pressed
+inline constexpr int kClose = 1009;        // 1009..1011: normal, under the mouse, pressed
+inline constexpr int kLandlord = 1012;     // the landlord marker
+inline constexpr int kTurnClock = 1013;    // the turn clock
+inline constexpr int kWildFrame = 1014;    // the frame over a wild card on the table
 
 // Reduced-scale card picture of a suit (0..3) and rank (3..15): each suit runs A, 2, 3 .. K.
 int ReducedCardId(int suit, int rank);

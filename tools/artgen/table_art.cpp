@@ -201,9 +201,17 @@ void PaintWindowSkin(QPainter& p, QSizeF size) {
   rim(QRectF(0, title, side, h - title), true, true);
   rim(QRectF(w - side, title, side, h - title), true, false);
   rim(QRectF(side, h - bottom, w - 2 * side, bottom), false, false);
-  // Bottom corners take the rims' colours.
-  rim(QRectF(0, h - bottom, side, bottom), true, true);
-  rim(QRectF(w - side, h - bottom, side, bottom), true, false);
+  // Bottom corners: the bottom rim's colours, with the gold line turning the corner.
+  rim(QRectF(0, h - bottom, side, bottom), false, false);
+  rim(QRectF(w - side, h - bottom, side, bottom), false, false);
+  const QColor gold(0xD8, 0xAE, 0x58);
+  p.fillRect(QRectF(0, h - bottom + 1, side - 2, 1), QColor(0x3E, 0x16, 0x08));
+  p.fillRect(QRectF(w - side + 2, h - bottom + 1, side - 2, 1), QColor(0x3E, 0x16, 0x08));
+  p.fillRect(QRectF(side - 2, h - bottom, 1, 2), gold);
+  p.fillRect(QRectF(w - side + 1, h - bottom, 1, 2), gold);
+  // At the top the side lines meet the title strip's line.
+  p.fillRect(QRectF(side - 2, title - 1, 1, 1), gold);
+  p.fillRect(QRectF(w - side + 1, title - 1, 1, 1), gold);
   // Outer dark edge.
   p.setPen(QColor(0x12, 0x05, 0x01));
   p.setBrush(Qt::NoBrush);
