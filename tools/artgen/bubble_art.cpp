@@ -197,7 +197,7 @@ void PaintBubble(QPainter& p, QSizeF size, Saying s, int seat) {
   if (icon) {
     const double iconH = body.height() * 0.36;
     QPointF ic(body.center().x(), body.top() + 6 + iconH / 2);
-    if (s == Saying::Rocket) RocketIcon(p, ic + QPointF(-2, 2), iconH * 0.42);
+    if (s == Saying::Rocket) RocketIcon(p, ic + QPointF(0, -1), iconH * 0.5);
     else if (s == Saying::Landlord) CrownIcon(p, ic + QPointF(0, 2), iconH * 1.25);
     else BombIcon(p, ic + QPointF(-iconH * 0.12, iconH * 0.1), iconH * 0.36);
     textBox.setTop(body.top() + 6 + iconH + 1);
