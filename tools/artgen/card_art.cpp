@@ -364,7 +364,11 @@ void Rosette(QPainter& p, QPointF c, double r, const QColor& gold, const QColor&
 
 }  // namespace
 
-void PaintCardBack(QPainter& p, const QRectF& r, BackStyle style) {
+namespace {
+
+// A back; `patterned` false leaves out the field's pattern and medallion (the cards under the top
+// one of a fan show only a sliver of their edge).
+void DrawBack(QPainter& p, const QRectF& r, BackStyle style, bool patterned) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.translate(r.topLeft());
@@ -391,7 +395,8 @@ void PaintCardBack(QPainter& p, const QRectF& r, BackStyle style) {
 
   p.save();
   p.setClipPath(fieldPath);
-  if (a) {
+  if (!patterned) {
+  } else if (a) {
     // A gold lattice, crossing at the centre of the card, with a dot at every crossing.
     const double step = 7.0;
     const double u0 = std::fmod(kBackW / 2 - kBackH / 2, step), v0 = std::fmod(kBackW / 2 + kBackH / 2, step);
@@ -436,6 +441,14 @@ void PaintCardBack(QPainter& p, const QRectF& r, BackStyle style) {
   p.strokePath(frame, QPen(gold, 1.0));
   p.strokePath(fieldPath, QPen(Shade(fieldDeep, 0.8), 0.8));
   QPointF c = fr.center();
+  // Corner ornaments on the frame.
+  for (QPointF k : {fr.topLeft() + QPointF(6.5, 6.5), fr.topRight() + QPointF(-6.5, 6.5),
+                    fr.bottomLeft() + QPointF(6.5, -6.5), fr.bottomRight() + QPointF(-6.5, -6.5)})
+    p.fillPath(SuitPip(kDiamonds, k, 6), gold);
+  if (!patterned) {
+    p.restore();
+    return;
+  }
   QRadialGradient mg(c, 17);
   mg.setColorAt(0, Shade(field, 1.3));
   mg.setColorAt(1, fieldDeep);
@@ -463,12 +476,12 @@ void PaintCardBack(QPainter& p, const QRectF& r, BackStyle style) {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 3, 3);
   }
-  // Corner ornaments on the frame.
-  for (QPointF k : {fr.topLeft() + QPointF(6.5, 6.5), fr.topRight() + QPointF(-6.5, 6.5),
-                    fr.bottomLeft() + QPointF(6.5, -6.5), fr.bottomRight() + QPointF(-6.5, -6.5)})
-    p.fillPath(SuitPip(kDiamonds, k, 6), gold);
   p.restore();
 }
+
+}  // namespace
+
+void PaintCardBack(QPainter& p, const QRectF& r, BackStyle style) { DrawBack(p, r, style, true); }
 
 QSize FanSize(int n, BackStyle style) {
   const int maxW = style == BackStyle::A ? 215 : 230;
@@ -517,7 +530,7 @@ void PaintBackFan(QPainter& p, QSizeF size, int n, BackStyle style) {
       sh.addRoundedRect(QRectF(-1.6, 0.6, kBackW, kBackH - 1.5), 5.5, 5.5);
       p.fillPath(sh, QColor(0, 0, 0, 45));
     }
-    PaintCardBack(p, QRectF(0, 0, kBackW, kBackH), style);
+    DrawBack(p, QRectF(0, 0, kBackW, kBackH), style, i == n - 1);
     p.restore();
   }
   p.restore();
