@@ -178,6 +178,16 @@ void CourtPanel(QPainter& p, int suit, int rank) {
   g.setColorAt(0, QColor(0xFF, 0xF8, 0xE6));
   g.setColorAt(1, tint);
   p.fillPath(panel, g);
+  // A faint diaper of the suit behind the monogram.
+  p.save();
+  p.setClipPath(panel);
+  QColor faint = WithAlpha(ink, 20);
+  for (int row = 0; row < 12; ++row)
+    for (int col = 0; col < 7; ++col) {
+      QPointF at(frame.left() + 4 + col * 8.0 + (row % 2) * 4.0, frame.top() + 5 + row * 8.0);
+      p.fillPath(SuitPip(suit, at, 4.2), faint);
+    }
+  p.restore();
   p.strokePath(panel, QPen(gold, 1.4));
   QPainterPath inner;
   inner.addRoundedRect(frame.adjusted(2.5, 2.5, -2.5, -2.5), 1.5, 1.5);

@@ -21,7 +21,7 @@ QColor Shade(const QColor& c, double factor) {
   float h, s, v, a;
   c.getHsvF(&h, &s, &v, &a);
   v = float(std::clamp(double(v) * factor, 0.0, 1.0));
-  if (factor > 1.0) s = float(std::clamp(double(s) / std::sqrt(factor), 0.0, 1.0));
+  if (factor > 1.0) s = float(std::clamp(double(s) / std::pow(factor, 0.25), 0.0, 1.0));
   QColor out = QColor::fromHsvF(h < 0 ? 0 : h, s, v, a);
   return out.toRgb();
 }
