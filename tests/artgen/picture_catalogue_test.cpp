@@ -14,8 +14,8 @@
 namespace zandorel::art {
 namespace {
 
-std::map<int, const PictureSpec*> ById(const std::vector<PictureSpec>& all) {
-  std::map<int, const PictureSpec*> m;
+std::map<int, const PictureRecipe*> ById(const std::vector<PictureRecipe>& all) {
+  std::map<int, const PictureRecipe*> m;
   for (const auto& s : all) m[s.id] = &s;
   return m;
 }
@@ -110,16 +110,16 @@ QByteArray Png(const QImage& img) {
 
 TEST(PictureCatalogue, EveryPictureHasInkAndComesOutTheSameTwice) {
   const auto all = Catalogue();
-  for (const auto& spec : all) {
-    QImage img = Render(spec);
-    ASSERT_EQ(img.size(), spec.size) << spec.id;
+  for (const auto& recipe : all) {
+    QImage img = Render(recipe);
+    ASSERT_EQ(img.size(), recipe.size) << recipe.id;
     std::set<QRgb> colours;
     const int step = std::max(1, std::min(img.width(), img.height()) / 30);
     for (int y = 0; y < img.height(); y += step)
       for (int x = 0; x < img.width(); x += step) colours.insert(img.pixel(x, y));
-    EXPECT_GT(colours.size(), 12u) << "picture " << spec.id << " is nearly blank";
-    if (!spec.opaque) {
-      EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << "picture " << spec.id << " has a square corner";
+    EXPECT_GT(colours.size(), 12u) << "picture " << recipe.id << " is nearly blank";
+    if (!recipe.opaque) {
+      EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << "picture " << recipe.id << " has a square corner";
     }
   }
   // Textured and fanned pictures carry the most drawing; they must not vary between runs.

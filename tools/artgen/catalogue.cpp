@@ -35,16 +35,16 @@ constexpr std::array<Captioned, 10> kTableButtons = {{
     {"退出", Tone::Crimson},
 }};
 
-void Add(std::vector<PictureSpec>& out, int id, QSize size, std::function<void(QPainter&, QSizeF)> paint, bool opaque = false) {
-  out.push_back(PictureSpec{id, size, opaque, std::move(paint)});
+void Add(std::vector<PictureRecipe>& out, int id, QSize size, std::function<void(QPainter&, QSizeF)> paint, bool opaque = false) {
+  out.push_back(PictureRecipe{id, size, opaque, std::move(paint)});
 }
 
-void AddButton(std::vector<PictureSpec>& out, int id, QSize size, const char* caption, Tone tone, Face face) {
+void AddButton(std::vector<PictureRecipe>& out, int id, QSize size, const char* caption, Tone tone, Face face) {
   QString text = QString::fromUtf8(caption);
   Add(out, id, size, [text, tone, face](QPainter& p, QSizeF s) { PaintButton(p, s, text, tone, face); });
 }
 
-void Tables(std::vector<PictureSpec>& out) {
+void Tables(std::vector<PictureRecipe>& out) {
   Add(out, kTableGreen, {1024, 768}, [](QPainter& p, QSizeF s) { PaintTableFelt(p, s, Felt::Green); }, true);
   Add(out, kTableSmall, {800, 600}, [](QPainter& p, QSizeF s) { PaintTableFelt(p, s, Felt::Green); }, true);
   Add(out, kTableBlue, {1024, 768}, [](QPainter& p, QSizeF s) { PaintTableFelt(p, s, Felt::Blue); }, true);
@@ -59,7 +59,7 @@ void Tables(std::vector<PictureSpec>& out) {
   Add(out, kWildFrame, {80, 108}, [](QPainter& p, QSizeF s) { PaintWildFrame(p, s); });
 }
 
-void Cards(std::vector<PictureSpec>& out) {
+void Cards(std::vector<PictureRecipe>& out) {
   for (int suit = 0; suit < 4; ++suit)
     for (int rank = 3; rank <= 15; ++rank) {
       auto face = [suit, rank](QPainter& p, QSizeF s) { PaintCardFace(p, s, suit, rank); };
@@ -78,7 +78,7 @@ void Cards(std::vector<PictureSpec>& out) {
   }
 }
 
-void Buttons(std::vector<PictureSpec>& out) {
+void Buttons(std::vector<PictureRecipe>& out) {
   // Table buttons, full scale 150..169 and reduced 283..300 (elements 2..19).
   for (int i = 0; i < 20; ++i) {
     const Captioned& b = kTableButtons[std::size_t(i / 2)];
@@ -111,7 +111,7 @@ void Buttons(std::vector<PictureSpec>& out) {
   for (int c = 0; c < 3; ++c) Add(out, 280 + c, {70, 29}, [c](QPainter& p, QSizeF s) { PaintReadyMark(p, s, c); });
 }
 
-void Bubbles(std::vector<PictureSpec>& out) {
+void Bubbles(std::vector<PictureRecipe>& out) {
   for (int seat = 0; seat < 3; ++seat) {
     const Saying four[4] = {Saying::Bombard, Saying::Bomb, Saying::Rocket, Saying::Landlord};
     for (int k = 0; k < 4; ++k)
@@ -122,34 +122,34 @@ void Bubbles(std::vector<PictureSpec>& out) {
   }
 }
 
-void Heads(std::vector<PictureSpec>& out) {
+void Heads(std::vector<PictureRecipe>& out) {
   for (int i = 0; i < 20; ++i) Add(out, 240 + i, {85, 90}, [i](QPainter& p, QSizeF s) { PaintHead(p, s, i); });
 }
 
 }  // namespace
 
-std::vector<PictureSpec> Catalogue() {
-  std::vector<PictureSpec> out;
+std::vector<PictureRecipe> Catalogue() {
+  std::vector<PictureRecipe> out;
   Tables(out);
   Cards(out);
   Buttons(out);
   Bubbles(out);
   Heads(out);
-  std::sort(out.begin(), out.end(), [](const PictureSpec& a, const PictureSpec& b) { return a.id < b.id; });
+  std::sort(out.begin(), out.end(), [](const PictureRecipe& a, const PictureRecipe& b) { return a.id < b.id; });
   return out;
 }
 
-QImage Render(const PictureSpec& spec) {
-  QImage img(spec.size, spec.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-  img.fill(spec.opaque ? Qt::black : Qt::transparent);
+QImage Render(const PictureRecipe& recipe) {
+  QImage img(recipe.size, recipe.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  img.fill(recipe.opaque ? Qt::black : Qt::transparent);
   {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    spec.paint(p, QSizeF(spec.size));
+    recipe.paint(p, QSizeF(recipe.size));
   }
-  return img.convertToFormat(spec.opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
+  return img.convertToFormat(recipe.opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
 }
 
 }  // namespace zandorel::art

@@ -7,7 +7,7 @@
 
 namespace zandorel::art {
 
-struct PictureSpec {
+struct PictureRecipe {
   int id = 0;
   QSize size;
   bool opaque = false;  // drawn without an alpha channel (tables, frame)
@@ -15,10 +15,10 @@ struct PictureSpec {
 };
 
 // All pictures in id order.
-std::vector<PictureSpec> Catalogue();
+std::vector<PictureRecipe> Catalogue();
 
 // Draws one picture into an image of its size.
-QImage Render(const PictureSpec& spec);
+QImage Render(const PictureRecipe& recipe);
 
 // Ids of the pictures outside the card, button, bubble and head tables.
 inline constexpr int kTableGreen = 1;      // 1024 x 768

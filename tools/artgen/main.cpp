@@ -24,15 +24,15 @@ int main(int argc, char** argv) {
   }
   const auto pictures = zandorel::art::Catalogue();
   std::vector<std::pair<int, QImage>> made;
-  for (const auto& spec : pictures) {
-    QImage img = zandorel::art::Render(spec);
-    const QString path = dir.filePath(QStringLiteral("%1.png").arg(spec.id));
+  for (const auto& recipe : pictures) {
+    QImage img = zandorel::art::Render(recipe);
+    const QString path = dir.filePath(QStringLiteral("%1.png").arg(recipe.id));
     // Quality 0 is the strongest compression; Qt writes no time stamp.
     if (!img.save(path, "PNG", 0)) {
       std::fprintf(stderr, "zandorel-artgen: cannot write %s\n", qPrintable(path));
       return 1;
     }
-    made.emplace_back(spec.id, std::move(img));
+    made.emplace_back(recipe.id, std::move(img));
   }
   if (args.size() == 4 && !zandorel::art::ContactSheet(made).save(args[3], "PNG")) {
     std::fprintf(stderr, "zandorel-artgen: cannot write %s\n", qPrintable(args[3]));
