@@ -199,6 +199,14 @@ bool ParseInt(const std::string& s, int& out) {
 
 std::string Ok() { return "{\"ok\":true}"; }
 
+template <class Items, class Write>
+std::string JsonArray(const Items& items, Write write) {
+  JsonWriter w;
+  w.BeginArray();
+  for (const auto& item : items) write(w, item);
+  return w.EndArray().str();
+}
+
 }  // namespace
 
 std::string HandleAutomationCommand(Client& c, AutomationLog& log, const std::string& rawLine) {
@@ -225,32 +233,19 @@ std::string HandleAutomationCommand(Client& c, AutomationLog& log, const std::st
     return ControlJson(f->Find(control, index));
   }
   if (cmd == "state") return StateJson(c);
-  if (cmd == "dialogs") {
-    JsonWriter w;
-    w.BeginArray();
-    for (const auto& d : log.dialogs) w.BeginObject().Field("title", d.title).Field("text", d.text).EndObject();
-    return w.EndArray().str();
-  }
-  if (cmd == "sounds") {
-    JsonWriter w;
-    w.BeginArray();
-    for (const auto& s : log.sounds)
+  if (cmd == "dialogs")
+    return JsonArray(log.dialogs, [](JsonWriter& w, const AutomationLog::Dialog& d) {
+      w.BeginObject().Field("title", d.title).Field("text", d.text).EndObject();
+    });
+  if (cmd == "sounds")
+    return JsonArray(log.sounds, [](JsonWriter& w, const AutomationLog::Sound& s) {
       w.BeginObject().Field("file", s.file).Field("loop", s.loop).Field("volume", s.volume).EndObject();
-    return w.EndArray().str();
-  }
-  if (cmd == "browsers") {
-    JsonWriter w;
-    w.BeginArray();
-    for (const auto& b : log.browsers)
+    });
+  if (cmd == "browsers")
+    return JsonArray(log.browsers, [](JsonWriter& w, const AutomationLog::Browse& b) {
       w.BeginObject().Field("panel", b.panel).Field("address", b.address).Field("visible", b.visible).EndObject();
-    return w.EndArray().str();
-  }
-  if (cmd == "shell") {
-    JsonWriter w;
-    w.BeginArray();
-    for (const auto& s : log.shell) w.Value(s);
-    return w.EndArray().str();
-  }
+    });
+  if (cmd == "shell") return JsonArray(log.shell, [](JsonWriter& w, const std::string& s) { w.Value(s); });
 
   static const std::pair<const char*, InputKind> kInputs[] = {
       {"click", InputKind::Click},         {"dblclick", InputKind::DblClick}, {"mousedown", InputKind::MouseDown},
