@@ -1,5 +1,5 @@
 // The rules' part of the client's round state: the play to beat, the round's wild cards, the last
-// classification, the hints and the resting line of the own hand.
+// classification and the hints. (The resting line of the own hand, HandBaseTop, is in the table state.)
 #pragma once
 #include <array>
 #include <cstdint>
@@ -30,9 +30,6 @@ struct RulesState {
   HintTable Hints;
   bool HintsBuilt = false;
   std::int16_t HintCursor = 0;
-
-  // Top of an unselected own card image; a raised card stands a fifth of its height above it.
-  std::int16_t HandBaseTop = 565;
 
   // The own turn as a committed play closes it; the turn flow opens it and runs the countdown.
   bool TurnOpen = false;

@@ -31,6 +31,10 @@ void SubmitSelection(Client& c);
 // Queues the Play packet of reading `row` of the last classification (only while MayPlay).
 void SendReading(Client& c, int row, const Selection& sel);
 
+// The chooser has places for nine readings: of ten, the weakest reading of the last pattern in the
+// table that has several is left out (the same cards read higher in that pattern dominate it).
+void KeepChooserReadings(ReadingTable& table);
+
 // The chooser's events.
 void OnChooserSelect(Client& c, int index);
 void OnChooserNext(Client& c);

@@ -1,9 +1,23 @@
 #include "session/client.h"
 
+#include "link/lobby_link.h"
 #include "rules/table_play.h"
+#include "session/round_reset.h"
+#include "session/transport.h"
 
 namespace zandorel {
 
-Client::Client(const Ports& p) : ports(p) { InstallRulesInput(*this); }
+Client::Client(const Ports& p) : ports(p) {
+  timers["TimerBong"] = [this] { PumpTick(*this); };
+  timers["TimerKeepAlive"] = [this] { KeepAliveTick(*this); };
+  windowProc = [this](std::uint32_t message, std::int32_t w, std::int32_t l) {
+    return LobbyWindowProc(*this, message, w, l);
+  };
+  InstallRulesInput(*this);
+}
+
+void FireTimer(Client& c, const std::string& name) {
+  if (auto it = c.timers.find(name); it != c.timers.end() && it->second) it->second();
+}
 
 }  // namespace zandorel

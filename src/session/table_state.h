@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "rules/card_code.h"
@@ -111,6 +112,9 @@ struct TableState {
   bool BidPending = false;
   bool MayPlay = false;
 
+  // Resting top of the own cards; a card whose top is above it is raised.
+  std::int16_t HandBaseTop = 0;
+
   // Layout.
   float ScaleX = 1.0f;
   float ScaleY = 1.0f;
@@ -127,6 +131,8 @@ struct TableState {
   std::array<std::uint8_t, kRingSize> SendRing{};
   std::uint32_t SendRead = 0;
   std::uint32_t SendWrite = 0;
+  // Packets queued while the send ring is full wait here, in order, until the ring has room.
+  std::deque<Packet> SendOverflow;
   Packet InboundPacket;
   std::array<std::uint8_t, kProxyBufferSize> ProxyReplyBuffer{};
   std::uint32_t ProxyReplyWrite = 0;

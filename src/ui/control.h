@@ -25,6 +25,7 @@ struct Control {
   std::string text;                  // text boxes
   int interval = 0;                  // timers, milliseconds
   bool topmost = false;
+  bool twips = false;  // placed on the window itself (frame, chrome, play area) rather than on the table
 
   bool HasCaption() const { return kind == ControlKind::Label; }
   bool HasItems() const { return kind == ControlKind::ListBox; }

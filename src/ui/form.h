@@ -28,6 +28,10 @@ class Form {
   // Alpha of the window, 255 opaque; the small windows turn translucent on some systems.
   int alpha = 255;
 
+  // Z-order among the form's controls.
+  void BringToFront(Control& c) { c.z = ++zTop_; }
+  void SendToBack(Control& c) { c.z = --zBottom_; }
+
   // The control named `name`, element `index` for control arrays (index ignored for single ones).
   Control* Find(const std::string& name, int index = 0);
   bool IsArray(const std::string& name) const;
@@ -39,6 +43,8 @@ class Form {
 
  private:
   std::string name_;
+  int zTop_ = 0;
+  int zBottom_ = 0;
   std::map<std::string, Control*> singles_;
   std::map<std::string, ControlArray*> arrays_;
 };

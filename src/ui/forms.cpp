@@ -74,11 +74,13 @@ FrmSelect::FrmSelect() : SmallForm("frmSelect") {
   first.width = 2400;
   first.height = 360;
   first.fontsize = 12;
+  first.twips = true;
   for (std::size_t i = 1; i < lbSelect.size(); ++i) {
     bool exists = lbSelect[i].exists;
     lbSelect[i] = first;
     lbSelect[i].exists = exists;
   }
+  lbNext.twips = lbCancel.twips = true;
   lbNext.caption = "下一页";
   lbNext.left = 300;
   lbNext.top = 2500;
@@ -97,6 +99,7 @@ ChuPaiForm::ChuPaiForm() : SmallForm("ChuPai") {
   caption = "出牌非法";
   width = 3000;
   height = 1500;
+  Label1.twips = true;
   Label1.caption = "出牌非法";
   Label1.left = 600;
   Label1.top = 450;

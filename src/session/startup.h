@@ -1,0 +1,44 @@
+// Start-up: the table window's load handler, the launch parameters and the login packet.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "session/client.h"
+
+namespace zandorel {
+
+struct LaunchParameters {
+  std::string AccountName;
+  std::string LoginTicket;
+  std::string ServerHost;
+  std::int16_t ServerPort = 0;
+  std::string LocationText;
+  std::int16_t ConnectRoute = 0;
+  std::string ProxyHost;
+  std::int16_t ProxyPort = 0;
+  std::string ProxyUser;
+  std::string ProxyPassword;
+  bool SpectatorMode = false;
+};
+
+enum class CommandLineError { None, Empty, Invalid };
+
+struct ParsedCommandLine {
+  CommandLineError error = CommandLineError::None;
+  LaunchParameters params;
+};
+
+// Reads the ten `$`-terminated fields.
+ParsedCommandLine ParseCommandLine(const std::string& commandLine);
+
+// A 16-bit signed integer as the launch fields hold it; nothing when the text is not one.
+std::optional<std::int16_t> ParseInt16(const std::string& text);
+
+// The login packet: type 18, account from byte 16, ticket from byte 32, one byte a character.
+// Nothing when a character is not a single byte in the code page or a text runs past byte 271.
+std::optional<Packet> BuildLoginPacket(const std::string& account, const std::string& ticket);
+
+// The load handler of the table window: the whole start-up.
+void OnMainFormLoad(Client& c);
+
+}  // namespace zandorel

@@ -1,0 +1,233 @@
+#include "session/transport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "link/lobby_link.h"
+#include "platform/text_codec.h"
+#include "session/dispatcher.h"
+#include "session/round_reset.h"
+
+namespace zandorel {
+
+namespace {
+
+constexpr std::uint32_t kRing = std::uint32_t(kRingSize);
+constexpr std::uint32_t kPacket = std::uint32_t(kPacketSize);
+
+// Writes the chat text from byte 16 on, each character as its code-page bytes.
+void EncodeChat(TableState& st, Packet& p) {
+  std::string text = FirstChars(st.OutgoingChat, 100);
+  std::size_t at = 16;
+  for (char32_t cp : Utf8ToCodePoints(text)) {
+    std::uint16_t code = AnsiCode(cp).value_or('?');
+    if (code > 0xFF) {
+      if (at + 1 >= kPacketSize) break;
+      p.bytes[at++] = std::uint8_t(code >> 8);
+      p.bytes[at++] = std::uint8_t(code & 0xFF);
+    } else {
+      if (at >= kPacketSize) break;
+      p.bytes[at++] = std::uint8_t(code);
+    }
+  }
+  std::fill(p.bytes.begin() + std::ptrdiff_t(at), p.bytes.end(), 0);
+  st.OutgoingChat.clear();
+}
+
+void AppendToSendRing(TableState& st, const Packet& p) {
+  for (std::uint8_t b : p.bytes) {
+    st.SendRing[st.SendWrite] = b;
+    st.SendWrite = (st.SendWrite + 1) % kRing;
+  }
+}
+
+// Room for one more packet without the write position catching up with the read position.
+bool SendRingHasRoom(const TableState& st) { return SendUnread(st) + kPacket < kRing; }
+
+void MoveOverflowIntoRing(TableState& st) {
+  while (!st.SendOverflow.empty() && SendRingHasRoom(st)) {
+    AppendToSendRing(st, st.SendOverflow.front());
+    st.SendOverflow.pop_front();
+  }
+}
+
+}  // namespace
+
+std::uint32_t ReceiveUnread(const TableState& st) { return (st.ReceiveWrite + kRing - st.ReceiveRead) % kRing; }
+std::uint32_t SendUnread(const TableState& st) { return (st.SendWrite + kRing - st.SendRead) % kRing; }
+
+void ArmTask(TableState& st, int slot, bool armed) {
+  st.TaskArmed[std::size_t(slot)] = armed;
+  st.TaskTicks[std::size_t(slot)] = 0;
+}
+
+void ClearAllTasks(TableState& st) {
+  st.TaskArmed.fill(false);
+  st.TaskTicks.fill(0);
+}
+
+void ResetRings(TableState& st) {
+  st.ReceiveRead = st.ReceiveWrite = 0;
+  st.SendRead = st.SendWrite = 0;
+  st.SendOverflow.clear();
+}
+
+void QueuePacket(Client& c, Packet p) {
+  TableState& st = c.st;
+  if (p.bytes[3] == msg::ChatSend) {
+    if (st.OutgoingChat.empty()) return;
+    EncodeChat(st, p);
+  }
+  p.bytes[260] = st.SessionStamp[0];
+  p.bytes[261] = st.SessionStamp[1];
+  // The ring holds 127 packets; more wait behind it rather than overwrite what is queued.
+  if (st.SendOverflow.empty() && SendRingHasRoom(st))
+    AppendToSendRing(st, p);
+  else
+    st.SendOverflow.push_back(p);
+  ArmTask(st, SendTask, true);
+}
+
+void OnSocketData(Client& c) {
+  TableState& st = c.st;
+  std::vector<std::uint8_t> data = c.ports.socket->GetData();
+  if (data.empty()) return;
+  if (st.LinkReady) {
+    for (std::uint8_t b : data) {
+      st.ReceiveRing[st.ReceiveWrite] = b;
+      st.ReceiveWrite = (st.ReceiveWrite + 1) % kRing;
+      if (st.ReceiveWrite == st.ReceiveRead) {
+        RestoreLobby(c);
+        c.ports.system->EndProgram();
+      }
+    }
+    ArmTask(st, ReceiveTask, true);
+  } else {
+    for (std::uint8_t b : data) {
+      st.ProxyReplyBuffer[st.ProxyReplyWrite] = b;
+      st.ProxyReplyWrite = (st.ProxyReplyWrite + 1) % kProxyBufferSize;
+      if (st.ProxyReplyWrite == st.ProxyReplyRead) {
+        RestoreLobby(c);
+        c.ports.system->EndProgram();
+      }
+    }
+    if (c.proxyStep) c.proxyStep();
+  }
+}
+
+void OnSocketClose(Client& c) { c.ports.socket->Close(); }
+
+void RunSendTask(Client& c) {
+  TableState& st = c.st;
+  MoveOverflowIntoRing(st);
+  if (SendUnread(st) < kPacket) {
+    st.TaskArmed[SendTask] = false;
+  } else if (c.ports.socket->State() == sock::Connected) {
+    std::array<std::uint8_t, kPacketSize> out{};
+    for (auto& b : out) {
+      b = st.SendRing[st.SendRead];
+      st.SendRead = (st.SendRead + 1) % kRing;
+    }
+    MoveOverflowIntoRing(st);
+    c.ports.socket->Send(out);
+  }
+  st.TaskTicks[SendTask] = 0;
+}
+
+void RunReceiveTask(Client& c) {
+  TableState& st = c.st;
+  if (st.RoundInProgress) {
+    if (++st.StallTicks >= 5000) {
+      st.StallTicks = 0;
+      if (c.ports.windows->Exists(kLobbyTitle)) {
+        c.forms.main.minimized = true;
+        RestoreLobby(c);
+        st.RoundPrepared = false;
+        LeaveTable(c);
+        ResetRoundState(c);
+        ResetTableDisplay(c);
+      } else {
+        c.ports.system->EndProgram();
+      }
+    }
+  }
+  if (ReceiveUnread(st) >= kPacket) {
+    std::copy_n(st.ReceiveRing.begin() + st.ReceiveRead, kPacketSize, st.InboundPacket.bytes.begin());
+    st.ReceiveRead = (st.ReceiveRead + kPacket) % kRing;
+    DispatchPacket(c);
+    if (st.RoundInProgress) st.StallTicks = 0;
+  }
+  st.TaskTicks[ReceiveTask] = ReceiveUnread(st) >= kPacket ? 1 : 0;
+}
+
+void RunConnectTask(Client& c) {
+  TableState& st = c.st;
+  PostToLobby(c, kMsgConnecting);
+  // A leave while waiting disarms the task; a connection that fails ends the wait too, and the
+  // link watch then gives the table up as for any link lost outside a round.
+  bool failed = false;
+  c.ports.wait->WaitUntil([&] {
+    int state = c.ports.socket->State();
+    failed = state == sock::Error || state == sock::Closed;
+    return state == sock::Connected || failed || !st.TaskArmed[ConnectTask];
+  });
+  if (!st.TaskArmed[ConnectTask]) return;
+  if (c.ports.socket->State() == sock::Connected) {
+    st.LoginPending = true;
+    PostToLobby(c, kMsgLinkUp);
+    c.ports.socket->Send(st.LoginPacket.bytes);
+  }
+  ArmTask(st, LinkWatchTask, true);
+  ArmTask(st, ConnectTask, false);
+}
+
+void RunLinkWatchTask(Client& c) {
+  TableState& st = c.st;
+  if (c.ports.socket->State() != sock::Connected) {
+    if (!c.ports.windows->Exists(kLobbyTitle)) {
+      c.ports.system->EndProgram();
+    } else if (!st.RoundInProgress) {
+      c.forms.main.minimized = true;
+      RestoreLobby(c);
+      st.RoundPrepared = false;
+      LeaveTable(c);
+      ResetRoundState(c);
+      ResetTableDisplay(c);
+    } else if (st.LoggedIn) {
+      st.LoggedIn = false;
+      ArmTask(st, LinkWatchTask, false);
+      c.forms.frmReconnect.loaded = true;
+      c.forms.frmReconnect.visible = false;
+      if (c.startReconnect) c.startReconnect();
+    }
+  }
+  st.TaskTicks[LinkWatchTask] = 0;
+}
+
+void PumpTick(Client& c) {
+  TableState& st = c.st;
+  Control& timer = c.forms.main.TimerBong;
+  timer.enabled = false;
+  for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 9})
+    if (k != 4) ++st.TaskTicks[std::size_t(k)];
+  for (int k : {0, 1, 2, 3, 6, 7, 5, 9}) {
+    auto slot = std::size_t(k);
+    bool due = st.TaskTicks[slot] >= kPumpPeriods[k];
+    bool gated = (k == TurnCountdownTask || k == ReadyCountdownTask) && !st.LoggedIn;
+    if (st.TaskArmed[slot] && due && !gated) {
+      switch (k) {
+        case SendTask: RunSendTask(c); break;
+        case ReceiveTask: RunReceiveTask(c); break;
+        case ConnectTask: RunConnectTask(c); break;
+        case LinkWatchTask: RunLinkWatchTask(c); break;
+        default:
+          if (c.pumpTasks[slot]) c.pumpTasks[slot]();
+          break;
+      }
+    }
+    if (st.TaskTicks[slot] >= kPumpPeriods[k]) st.TaskTicks[slot] = 0;
+  }
+  timer.enabled = true;
+}
+
+}  // namespace zandorel

@@ -1,0 +1,152 @@
+#include "ui/layout.h"
+
+#include <string>
+
+namespace zandorel {
+
+void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double w, double h) {
+  ctl.left = x * double(st.ScaleX);
+  ctl.top = y * double(st.ScaleY);
+  ctl.width = w * double(st.ScaleX);
+  ctl.height = h * double(st.ScaleY);
+}
+
+void SizeTableWindow(Client& c, int screenWidthPx, int screenHeightPx) {
+  MainForm& m = c.forms.main;
+  TableState& st = c.st;
+  for (Control* ctl : {&m.Pic1, &m.Pic2, &m.pic3, &m.pic4, &m.Skin, &m.ImgIcon, &m.lcaption, &m.LbMove})
+    ctl->twips = true;
+  for (Control& x : m.ImgMin) x.twips = true;
+  for (Control& x : m.ImgClose) x.twips = true;
+
+  m.top = 0;
+  if (screenHeightPx < 769) {
+    m.height = screenHeightPx * 15.0;
+    m.Pic1.top = 0;
+    m.Pic1.height = m.height;
+  } else {
+    m.height = 11940;
+    m.Pic1.top = 300;
+    m.Pic1.height = m.height - 420;
+  }
+  m.left = 0;
+  if (screenWidthPx < 1025) {
+    m.width = screenWidthPx * 15.0;
+    m.Pic1.left = 0;
+    m.Pic1.width = m.width;
+  } else {
+    m.width = 15600;
+    m.Pic1.left = 120;
+    m.Pic1.width = m.width - 240;
+    PlaceFrame(c);
+  }
+  m.firstPhase = false;
+
+  bool reduced = screenHeightPx < 768 || screenWidthPx < 1024;
+  st.ScaleX = st.ScaleY = reduced ? kReducedScale : 1.0f;
+  m.Pic2.width = 800 * 15;
+  m.Pic2.height = 600 * 15;
+  m.Pic2.picture = kPictureTableSmall;
+  m.pic3.picture = kPictureTableGreen;
+  m.pic4.picture = kPictureTableBlue;
+  if (reduced) {
+    m.Pic1.picture = m.Pic2.picture;
+    m.SendToBack(m.Pic1);
+  } else {
+    m.Pic1.picture = kPictureTableGreen;
+  }
+
+  // The message strip along the bottom of the table.
+  for (std::size_t i = 0; i < 2; ++i) {
+    Control& list = m.Sysmsg[i];
+    PlaceScaled(st, list, 16, 692 + 22.0 * double(i), 430, 20);
+    list.fontsize = reduced ? 8 : 9;
+    list.forecolor = 0xFFF2C0;
+  }
+}
+
+void PlaceFrame(Client& c) {
+  MainForm& m = c.forms.main;
+  m.Skin.picture = kPictureSkin;
+  m.ImgIcon.left = 50;
+  m.ImgIcon.top = 50;
+  m.ImgIcon.width = m.ImgIcon.height = 240;
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (ControlArray* a : {&m.ImgClose, &m.ImgMin}) {
+      (*a)[i].width = 285;
+      (*a)[i].height = 255;
+      (*a)[i].visible = i == 0;
+    }
+  }
+  Control& close = m.ImgClose[0];
+  Control& min = m.ImgMin[0];
+  close.top = min.top = 25;
+  close.left = (m.width - 240) - close.width - 70;
+  min.left = close.left - min.width - 30;
+  m.LbMove.left = 290;
+  m.LbMove.top = 0;
+  m.LbMove.width = min.left - 290;
+  m.LbMove.height = 300;
+  m.lcaption.left = 300;
+  m.lcaption.top = 25;
+  m.lcaption.width = 4000;
+  m.lcaption.height = 255;
+  m.lcaption.forecolor = 0xFFFFFF;
+}
+
+void LayoutFirstPass(Client& c) {
+  MainForm& m = c.forms.main;
+  const TableState& st = c.st;
+  for (std::size_t k = 0; k < m.AnNiu.size(); ++k) PlaceScaled(st, m.AnNiu[k], 556 + 52.0 * double(k), 716, 48, 40);
+  static constexpr double kHeads[3][2] = {{36, 560}, {24, 190}, {930, 190}};
+  for (std::size_t r = 0; r < 3; ++r) {
+    for (ControlArray* a : {&m.Tou, &m.Nid, &m.Cash, &m.Level, &m.OK}) (*a)[r].exists = true;
+    double x = kHeads[r][0], y = kHeads[r][1];
+    PlaceScaled(st, m.Tou[r], x, y, 70, 62);
+    PlaceScaled(st, m.Nid[r], x - 14, y + 64, 98, 16);
+    PlaceScaled(st, m.Cash[r], x - 14, y + 80, 98, 16);
+    PlaceScaled(st, m.Level[r], x - 14, y + 96, 98, 16);
+    PlaceScaled(st, m.OK[r], x + 16, y - 34, 40, 30);
+    for (ControlArray* a : {&m.Nid, &m.Cash, &m.Level}) {
+      (*a)[r].forecolor = 0xFFFFFF;
+      (*a)[r].fontsize = st.ScaleX < 1 ? 8 : 9;
+    }
+  }
+  PlaceScaled(st, m.lblWild, 40, 12, 180, 20);
+  PlaceScaled(st, m.LocationPic, 352, 6, 320, 30);
+  PlaceScaled(st, m.Location, 362, 10, 300, 24);
+  m.Location.forecolor = 0xFFE9A8;
+  if (m.Location.fontsize == 9) m.Location.fontsize = 12;
+}
+
+void LayoutSecondPass(Client& c) {
+  MainForm& m = c.forms.main;
+  const TableState& st = c.st;
+  for (std::size_t k = 0; k < m.Operation.size(); ++k) PlaceScaled(st, m.Operation[k], 290 + 76.0 * double(k), 520, 70, 34);
+  for (std::size_t k = 0; k < m.btnJiaofen.size(); ++k) PlaceScaled(st, m.btnJiaofen[k], 330 + 92.0 * double(k), 520, 84, 34);
+  for (std::size_t k = 0; k < 4; ++k) {
+    PlaceScaled(st, m.imgWugo[k], 60 + 36.0 * double(k), 36, 34, 46);
+    PlaceScaled(st, m.imgWugokuang[k], 58 + 36.0 * double(k), 34, 38, 50);
+  }
+  for (std::size_t k = 0; k < 3; ++k) PlaceScaled(st, m.imgDipai[k], 440 + 50.0 * double(k), 48, 45, 60);
+  PlaceScaled(st, m.Time_Img, 482, 436, 60, 60);
+  PlaceScaled(st, m.Number[0], 494, 454, 18, 24);
+  PlaceScaled(st, m.Number[1], 512, 454, 18, 24);
+  PlaceScaled(st, m.lblDifen, 700, 12, 140, 20);
+  PlaceScaled(st, m.lblBeishu, 850, 12, 140, 20);
+  PlaceScaled(st, m.Chat, 16, 742, 330, 20);
+  PlaceScaled(st, m.Lbchat, 352, 742, 60, 20);
+  PlaceScaled(st, m.Bird, 8, 44, 160, 120);
+  PlaceScaled(st, m.imgAd2, 856, 44, 160, 120);
+  m.WebBrowser1.left = m.Bird.left + 2;
+  m.WebBrowser1.top = m.Bird.top + 2;
+  m.WebBrowser1.width = m.Bird.width - 4;
+  m.WebBrowser1.height = m.Bird.height - 4;
+  m.WebBrowser2.left = m.imgAd2.left;
+  m.WebBrowser2.top = m.imgAd2.top;
+  m.WebBrowser2.width = m.imgAd2.width;
+  m.WebBrowser2.height = m.imgAd2.height;
+  m.Bird.visible = m.imgAd2.visible = false;
+}
+
+}  // namespace zandorel
