@@ -10,7 +10,6 @@ namespace zandorel::server {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::max();
-constexpr int kBidSeconds = 20;  // the client's bid clock always starts at 20
 
 Profile BotProfile(int seat, std::int64_t wealth) {
   static const char* const kNames[] = {"机器人甲", "机器人乙", "机器人丙"};
@@ -124,7 +123,7 @@ void Table::ArmClock(double now) {
     actAt_ = now + config_.botDelay;
     return;
   }
-  const int seconds = phase_ == Phase::Bidding ? kBidSeconds : config_.turnSeconds;
+  const int seconds = phase_ == Phase::Bidding ? config_.bidSeconds : config_.turnSeconds;
   actAt_ = now + seconds + config_.clockSlack;
 }
 

@@ -19,6 +19,7 @@ namespace zandorel::server {
 
 struct TableConfig {
   int turnSeconds = 20;
+  int bidSeconds = 20;          // the client's bid clock always starts at 20
   double botDelay = 2.0;        // before bots fill empty seats, and before each bot move
   bool wild = true;
   std::int32_t roomStake = 100;
