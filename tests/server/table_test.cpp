@@ -351,3 +351,80 @@ TEST(Table, ChatGoesToEveryHumanWithTheSpeakersMask) {
 
 }  // namespace
 }  // namespace zandorel::server
+
+namespace zandorel::server {
+namespace {
+
+// Random players doing random things at random times: the table never breaks its own invariants.
+TEST(Table, RandomActionsNeverBreakTheTable) {
+  std::mt19937 rng(77);
+  const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  std::uint64_t rounds = 0;
+  for (int run = 0; run < 40; ++run) {
+    TableConfig config;
+    config.botDelay = pick(0, 1);
+    config.wild = run % 2 == 0;
+    Table table(run, config, static_cast<std::uint64_t>(run));
+    double now = 0;
+    for (int s = 0; s < 3; ++s) {
+      if (pick(0, 2) > 0)
+        table.SeatHuman(s, Human("p" + std::to_string(s)), now);
+      else
+        table.SeatBot(s, now);
+    }
+    for (int step = 0; step < 3000 && !table.Closed(); ++step) {
+      const int seat = pick(0, 2);
+      switch (pick(0, 9)) {
+        case 0: table.Ready(seat, now); break;
+        case 1: table.Bid(seat, pick(0, 3) * 10 + (pick(0, 9) == 0 ? 5 : 0), now); break;
+        case 2:
+        case 3:
+        case 4: {
+          PlayClaim claim;
+          claim.pass = pick(0, 4) == 0;
+          claim.pattern = pick(0, 13);
+          for (int i = pick(0, 21); i > 0; --i) claim.ids.push_back(pick(0, 60));
+          for (int i = pick(0, 4); i > 0; --i) {
+            claim.wildIds.push_back(pick(0, 60));
+            claim.wildRanks.push_back(pick(0, 17));
+          }
+          // Now and then a claim built from the seat's real cards.
+          if (!table.Hand(seat).empty() && pick(0, 1) == 0) {
+            const auto& hand = table.Hand(seat);
+            std::vector<std::int16_t> ranks;
+            for (int i = pick(1, 5); i > 0; --i) ranks.push_back(static_cast<std::int16_t>(RankOf(hand[pick(0, int(hand.size()) - 1)])));
+            if (auto real = ClaimFor(hand, pick(1, 12), ranks)) claim = *real;
+          }
+          table.Play(seat, claim, now);
+          break;
+        }
+        case 5: table.Chat(seat, "hi"); break;
+        case 6:
+          if (pick(0, 30) == 0) table.Leave(seat, now);
+          break;
+        case 7:
+          if (pick(0, 10) == 0) table.LinkLost(seat, now);
+          table.LinkBack(pick(0, 2));
+          break;
+        default: now += pick(0, 30); table.Tick(now); break;
+      }
+      std::set<int> ids;
+      std::size_t cards = 0;
+      for (int s = 0; s < 3; ++s) {
+        ASSERT_LE(table.Hand(s).size(), 20u);
+        cards += table.Hand(s).size();
+        for (CardCode c : table.Hand(s)) ids.insert(CardIdOf(c));
+      }
+      ASSERT_EQ(ids.size(), cards) << "a card in two hands";
+      if (table.phase() != Phase::Waiting) ASSERT_TRUE(table.Actor() >= 0 && table.Actor() <= 2);
+      table.Outbox().clear();
+      table.Changed().clear();
+      table.Released().clear();
+    }
+    rounds += table.RoundsPlayed();
+  }
+  EXPECT_GT(rounds, 0u) << "the random players should get through some rounds";
+}
+
+}  // namespace
+}  // namespace zandorel::server
