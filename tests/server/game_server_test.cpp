@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "loopback_client.h"
@@ -198,6 +199,51 @@ TEST_F(GameServerTest, PlaysAWholeRoundAgainstBotsAndStoresTheResult) {
   for (std::size_t i = 0; i < ann.link->received.size(); ++i) EXPECT_EQ(Stamp(ann.link->received[i]), i + 1);
 
   const Packet result = ann.OfType(msg::RoundResult).at(0);
+  ASSERT_EQ(result[15], 1);
+  ASSERT_EQ((result[8] << 24) | (result[9] << 16) | (result[10] << 8) | result[11], 100) << "the room stake";
+
+  // The figures follow from what the table saw: base score, bombs, who played, who went out.
+  const bool wild = ann.OfType(msg::RoundStart).at(0)[96] > 0;
+  const auto bids = ann.OfType(msg::BidUpdate);
+  const auto named = std::find_if(bids.begin(), bids.end(), [](const Packet& p) { return p[15] == 1; });
+  ASSERT_NE(named, bids.end());
+  const std::uint8_t landlord = (*named)[6];
+  std::int64_t multiplier = 1;
+  std::map<std::uint8_t, int> plays;
+  std::uint8_t winner = 0;
+  for (const Packet& t : ann.OfType(msg::TurnUpdate)) {
+    if (t[17] == 0) continue;
+    ++plays[t[6]];
+    winner = t[6];
+    if (t[18] == SoftBomb || (t[18] >= HardBomb && !wild)) multiplier *= 2;
+    if (t[18] >= HardBomb && wild) multiplier *= 4;
+  }
+  const bool landlordWon = winner == landlord;
+  const bool spring = landlordWon ? plays.size() == 1 : plays[landlord] == 1;
+  EXPECT_EQ(result[182], landlordWon && spring ? 1 : 0);
+  EXPECT_EQ(result[183], !landlordWon && spring ? 1 : 0);
+  const std::int64_t stake = 100 * ((*named)[11] / 10) * multiplier * (spring ? 2 : 1);
+  std::int64_t paid = 0;
+  for (int r = 0; r < 3; ++r) {
+    const bool isLandlord = result[184 + r] == landlord;
+    const std::int64_t t = Signed(result, 188 + r, 192 + 8 * r);
+    EXPECT_EQ(t, (isLandlord == landlordWon ? 1 : -1) * (isLandlord ? 2 : 1) * stake) << "row " << r;
+    const std::int64_t f = Signed(result, 216 + r, 220 + 8 * r);
+    const std::int64_t wealthBefore = result[184 + r] == ann.mask ? 10000 : 1'000'000;
+    if (t < 0) {
+      EXPECT_EQ(f, -std::min(-t, wealthBefore)) << "a loser pays what it owes, at most its gold";
+      paid -= f;
+    }
+  }
+  std::int64_t shared = 0;
+  for (int r = 0; r < 3; ++r) {
+    const std::int64_t f = Signed(result, 216 + r, 220 + 8 * r);
+    if (Signed(result, 188 + r, 192 + 8 * r) < 0) continue;
+    const std::int64_t share = landlordWon ? paid : (shared == 0 ? paid - paid / 2 : paid / 2);
+    shared += share;
+    EXPECT_EQ(f, share - share * 3 / 100) << "a winner's share less 3% tax, row " << r;
+  }
+
   int row = 0;
   while (result[184 + row] != ann.mask) ++row;
   const std::int64_t total = Signed(result, 188 + row, 192 + 8 * row);
