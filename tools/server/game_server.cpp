@@ -23,7 +23,7 @@
 namespace zandorel::server {
 namespace {
 
-constexpr std::size_t kReplayLimit = 4096;  // packets kept per player for a reconnect
+constexpr std::size_t kReplayLimit = 1024;  // packets kept per player for a reconnect (a round sends far fewer)
 constexpr double kRetireSeconds = 10;        // a released link is closed by the client or after this
 constexpr double kWebSeconds = 5;
 constexpr const char* kDuplicateNotice = "您的账号已在别处登录，本次连接已断开！";
@@ -239,6 +239,9 @@ void GameServer::SendToSession(Session& s, const Packet& packet) {
   s.seq = s.seq == 0xFFFF ? 1 : s.seq + 1;
   p[260] = static_cast<std::uint8_t>(s.seq & 0xFF);
   p[261] = static_cast<std::uint8_t>(s.seq >> 8);
+  // A link can only be taken up again during a round, and only by a client that has seen the deal,
+  // so what came before the deal is never needed again.
+  if (p.MessageType() == msg::RoundStart) s.sent.clear();
   s.sent.emplace_back(s.seq, p);
   if (s.sent.size() > kReplayLimit) s.sent.pop_front();
   if (s.fd < 0) return;
