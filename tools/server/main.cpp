@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
+  // Started in the background of a terminal, reading the console must fail rather than stop us.
+  std::signal(SIGTTIN, SIG_IGN);
   server.WatchConsole(STDIN_FILENO);
   server.Run(stopRequested);
   std::cerr << "zandorel-server: stopped after " << server.RoundsPlayed() << " rounds\n";
