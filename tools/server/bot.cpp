@@ -37,26 +37,14 @@ PlayClaim LowestSingle(const BotView& v) {
   for (CardCode c : v.hand)
     if ((c & 0xFFFF) < (lowest & 0xFFFF)) lowest = c;
   const std::int16_t r = static_cast<std::int16_t>(RankOf(lowest));
-  PlayClaim claim;
-  claim.pattern = Single;
-  claim.ids.push_back(CardIdOf(lowest));
-  if (IsWild(lowest)) {
-    claim.wildIds.push_back(CardIdOf(lowest));
-    claim.wildRanks.push_back(r);
-  }
-  return claim;
+  return *ClaimFor(v.hand, Single, std::span(&r, 1));
 }
 
 std::optional<PlayClaim> GoOut(const BotView& v) {
-  std::array<CardCode, kMaxPlayCards> cards{};
-  std::size_t n = 0;
-  for (CardCode c : v.hand)
-    if (!IsWild(c) && n < cards.size()) cards[n++] = c;
-  for (CardCode c : v.hand)
-    if (IsWild(c) && n < cards.size()) cards[n++] = c;
+  if (v.hand.size() > kMaxPlayCards) return std::nullopt;
+  const auto cards = NaturalsFirst(v.hand);
   ReadingTable table;
-  if (v.hand.size() > kMaxPlayCards || ClassifyPlay(v.last ? v.last->pattern : 0, std::span(cards.data(), n), v.wild, table) == 0)
-    return std::nullopt;
+  if (ClassifyPlay(v.last ? v.last->pattern : 0, cards, v.wild, table) == 0) return std::nullopt;
   for (int r = 0; r < table.count; ++r)
     if (auto claim = Accepted(v, table.rows[r].pattern, table.rows[r].Ranks())) return claim;
   return std::nullopt;

@@ -12,10 +12,8 @@ std::optional<AcceptedPlay> CheckPlay(const std::vector<CardCode>& hand, const P
   AcceptedPlay play;
   play.reading.pattern = static_cast<std::int16_t>(claim.pattern);
   play.reading.count = static_cast<std::int16_t>(n);
-  std::array<CardCode, kMaxPlayCards> naturalsFirst{};
-  std::size_t naturals = 0;
+  std::vector<CardCode> cards;
   std::size_t wildsUsed = 0;
-  std::vector<CardCode> wildCards;
   for (std::size_t t = 0; t < n; ++t) {
     const int id = claim.ids[t];
     const auto it = std::find_if(hand.begin(), hand.end(), [id](CardCode c) { return CardIdOf(c) == id; });
@@ -29,18 +27,15 @@ std::optional<AcceptedPlay> CheckPlay(const std::vector<CardCode>& hand, const P
       if (wildsUsed >= claim.wildIds.size() || claim.wildIds[wildsUsed] != id) return std::nullopt;
       standsFor = claim.wildRanks[wildsUsed++];
       if (standsFor < rank::Lowest || standsFor > rank::Two) return std::nullopt;
-      wildCards.push_back(card);
-    } else {
-      naturalsFirst[naturals++] = card;
     }
+    cards.push_back(card);
     play.reading.ranks[t] = static_cast<std::int16_t>(standsFor);
     play.cards.push_back({card, standsFor});
   }
   if (wildsUsed != claim.wildIds.size()) return std::nullopt;
-  for (CardCode c : wildCards) naturalsFirst[naturals++] = c;
 
   ReadingTable table;
-  const PatternSet found = ClassifyPlay(last ? last->pattern : 0, std::span(naturalsFirst.data(), n), wild, table);
+  const PatternSet found = ClassifyPlay(last ? last->pattern : 0, NaturalsFirst(cards), wild, table);
   if ((found & PatternBit(claim.pattern)) == 0) return std::nullopt;
   std::array<std::int16_t, kMaxPlayCards> claimed = play.reading.ranks;
   std::sort(claimed.begin(), claimed.begin() + n);
@@ -76,6 +71,16 @@ std::optional<PlayClaim> ClaimFor(const std::vector<CardCode>& hand, int pattern
     }
   }
   return claim;
+}
+
+std::vector<CardCode> NaturalsFirst(const std::vector<CardCode>& cards) {
+  std::vector<CardCode> out;
+  out.reserve(cards.size());
+  for (CardCode c : cards)
+    if (!IsWild(c)) out.push_back(c);
+  for (CardCode c : cards)
+    if (IsWild(c)) out.push_back(c);
+  return out;
 }
 
 void RemoveCards(std::vector<CardCode>& hand, const std::vector<PlayedCard>& cards) {

@@ -22,6 +22,9 @@ std::optional<AcceptedPlay> CheckPlay(const std::vector<CardCode>& hand, const P
 // rank the first unused natural card of it, else the next unused wild card standing for it.
 std::optional<PlayClaim> ClaimFor(const std::vector<CardCode>& hand, int pattern, std::span<const std::int16_t> ranks);
 
+// The cards in the order classification takes them: natural cards first, then the wild cards.
+std::vector<CardCode> NaturalsFirst(const std::vector<CardCode>& cards);
+
 // Removes the played cards from the hand.
 void RemoveCards(std::vector<CardCode>& hand, const std::vector<PlayedCard>& cards);
 
