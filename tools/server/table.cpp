@@ -229,11 +229,16 @@ void Table::Settle(int winner) {
     sheet.rows[s] = {MaskOf(s), out.total[s], out.final[s], LevelOf(p.points)};
     if (seats_[s].kind == Kind::Human) changed_.push_back(p);
   }
+  SendResults(sheet);
+  ++rounds_;
+}
+
+void Table::SendResults(const ResultSheet& sheet) {
+  // Each player's copy reveals the other two hands.
   for (int s = 0; s < 3; ++s) {
     const int a = NextSeat(s), b = NextSeat(a);
     Send(s, RoundResult(sheet, {{{MaskOf(a), seats_[a].hand}, {MaskOf(b), seats_[b].hand}}}));
   }
-  ++rounds_;
 }
 
 void Table::RedealAfterNoBid() {
@@ -242,10 +247,7 @@ void Table::RedealAfterNoBid() {
   ResultSheet sheet;
   sheet.roomStake = config_.roomStake;
   for (int s = 0; s < 3; ++s) sheet.rows[s] = {MaskOf(s), 0, 0, LevelOf(seats_[s].profile.points)};
-  for (int s = 0; s < 3; ++s) {
-    const int a = NextSeat(s), b = NextSeat(a);
-    Send(s, RoundResult(sheet, {{{MaskOf(a), seats_[a].hand}, {MaskOf(b), seats_[b].hand}}}));
-  }
+  SendResults(sheet);
 }
 
 void Table::AfterRound(double now) {

@@ -100,6 +100,7 @@ class Table {
   void StartRound(double now);
   void EndAuction(double now, int lastBidder, int lastBid);
   void Settle(int winner);
+  void SendResults(const ResultSheet& sheet);
   void RedealAfterNoBid();
   void AfterRound(double now);
   void ArmClock(double now);
