@@ -35,4 +35,20 @@ std::int32_t DefaultWindowProc(Client& c, std::uint32_t message, std::int32_t wP
 void SendLeaveRequest(Client& c);
 void LeaveTable(Client& c);
 
+// The table window's resize handler: whenever the table comes up, the lobby goes down.
+void OnTableWindowResize(Client& c);
+// Runs the resize handler when the table window's size or state has changed since the last look.
+void CheckTableWindowState(Client& c);
+// The hide key (F1): the table and the lobby both go out of sight.
+void HideByKey(Client& c);
+inline constexpr int kKeyF1 = 112;
+inline constexpr int kKeyEscape = 27;
+
+// Loads one of the small windows; on the systems that can, it turns translucent.
+void LoadSmallWindow(Client& c, Form& f);
+bool TranslucencyApplies(Client& c);
+
+// Picture id of a table button's face by its element in the button picture table.
+int ButtonPictureId(const TableState& st, int element);
+
 }  // namespace zandorel

@@ -2,6 +2,16 @@
 
 namespace zandorel {
 
+std::array<CardCode, kDeckSize> NewDeck(int wildRank) {
+  std::array<CardCode, kDeckSize> deck{};
+  int id = 0;
+  for (int r = rank::Lowest; r <= rank::Two; ++r)
+    for (int suit = 1; suit <= 8; suit *= 2, ++id) deck[std::size_t(id)] = MakeCardCode(r, suit, r == wildRank, id);
+  deck[52] = MakeCardCode(rank::SmallJoker, 0, false, 52);
+  deck[53] = MakeCardCode(rank::BigJoker, 1, false, 53);
+  return deck;
+}
+
 int SuitIndex(int suitBit) {
   int index = 0;
   for (int v = suitBit; v > 1; v /= 2) ++index;

@@ -44,6 +44,11 @@ constexpr CardCode MakeCardCode(int rank, int suitBit, bool wild = false, int ca
   return CardCode((suitBit & 0xFF) | ((rank & 0xFF) << 8) | ((wild ? 1 : 0) << 16) | ((cardId & 0x7F) << 24));
 }
 
+// The 54 cards of a deck in rank order, card ids 0..53; the four cards of `wildRank` (3..15) carry
+// the wild flag, none for any other value.
+inline constexpr int kDeckSize = 54;
+std::array<CardCode, kDeckSize> NewDeck(int wildRank = 0);
+
 // 0..3: how often the suit bit can be halved while it stays above 1 (0 and 1 give 0).
 int SuitIndex(int suitBit);
 

@@ -14,18 +14,16 @@ bool Store(ReadingTable& table, const Reading& r) {
   return true;
 }
 
-struct Builder {
+Reading Empty(int code) {
   Reading r;
-  explicit Builder(int code) { r.pattern = std::int16_t(code); }
-  void Add(int rankValue, int times = 1) {
-    for (int i = 0; i < times && r.count < kMaxPlayCards; ++i) r.ranks[std::size_t(r.count++)] = std::int16_t(rankValue);
-  }
-};
+  r.pattern = std::int16_t(code);
+  return r;
+}
 
 PatternSet StoreOne(ReadingTable& table, int code, std::initializer_list<int> ranks) {
-  Builder b(code);
-  for (int x : ranks) b.Add(x);
-  Store(table, b.r);
+  Reading r = Empty(code);
+  for (int x : ranks) r.Append(x);
+  Store(table, r);
   return PatternBit(code);
 }
 
@@ -47,12 +45,12 @@ bool Take(RankCounts& c, int x, int need, int& wildUsed) {
   return c[0] >= 0;
 }
 
-// Whether the run search tries `code` for n cards, given the marks of the direct readings.
-bool RunCodeApplies(int code, int n, bool triplePairFound, bool fourSinglesFound, bool fourPairsFound) {
+// Whether the run search tries `code` for n cards.
+bool RunCodeApplies(int code, int n) {
   switch (code) {
-    case FourWithTwoPairs: return n == 8 && !fourPairsFound;
-    case FourWithTwoSingles: return n == 6 && !fourSinglesFound;
-    case TriplesWithPairs: return n % 5 == 0 && !triplePairFound;
+    case FourWithTwoPairs: return n == 8;
+    case FourWithTwoSingles: return n == 6;
+    case TriplesWithPairs: return n % 5 == 0;
     case TriplesWithSingles: return n % 4 == 0;
     case Triples: return n % 3 == 0;
     case PairRun: return n % 2 == 0 && n >= 6;
@@ -86,17 +84,17 @@ bool FindRunReadings(int code, int group, int wingSize, int units, int highestCo
   for (int s = rank::Lowest; s <= highestCore - units + 1; ++s) {
     RankCounts c = counts;
     int wildUsed = 0;
-    Builder b(code);
+    Reading b = Empty(code);
     bool ok = true;
     for (int r = s; ok && r < s + units; ++r) {
       ok = Take(c, r, group, wildUsed);
-      b.Add(r, group);
+      b.Append(r, group);
     }
     for (int x = rank::Lowest; ok && x <= rank::BigJoker; ++x) {
       if (c[std::size_t(x)] < 1) continue;
       if (c[std::size_t(x)] < wingSize && IsJokerRank(x)) ok = false;
       else ok = Take(c, x, wingSize, wildUsed);
-      b.Add(x, wingSize);
+      b.Append(x, wingSize);
     }
     if (!ok) continue;
     // Spare wild cards become wings of the lowest ranks the reading does not use yet.
@@ -104,14 +102,14 @@ bool FindRunReadings(int code, int group, int wingSize, int units, int highestCo
       int r = rank::Lowest;
       for (; r <= kHighestPlainRank; ++r) {
         bool used = false;
-        for (int i = 0; i < b.r.count && !used; ++i) used = b.r.ranks[std::size_t(i)] == r;
+        for (int i = 0; i < b.count && !used; ++i) used = b.ranks[std::size_t(i)] == r;
         if (!used) break;
       }
       int take = wingSize == 2 ? 2 : 1;
-      b.Add(r, take);
+      b.Append(r, take);
       wildUsed += take;
     }
-    if (!Store(table, b.r) || table.count >= ReadingTable::kRows) return false;
+    if (!Store(table, b) || table.count >= ReadingTable::kRows) return false;
     found = true;
   }
   return found;
@@ -125,7 +123,9 @@ PatternSet ClassifyPlay(int required, std::span<const CardCode> cards, const Wil
   const int wilds = c[0];
   const int W = wild.wildRank;
   auto wants = [&](int code) { return required == 0 || required == code; };
-  bool triplePairFound = false, fourSinglesFound = false, fourPairsFound = false;
+  // A direct reading of a wing pattern made of the natural cards and the wild cards as a group; the
+  // run search does not read the cards as that pattern again.
+  int directWingCode = 0;
   PatternSet result = 0;
 
   switch (n) {
@@ -157,8 +157,7 @@ PatternSet ClassifyPlay(int required, std::span<const CardCode> cards, const Wil
     case 5:
       if (wilds == 3 && wants(TriplesWithPairs)) {
         if (int f = LowestHolding(c, 2, rank::Lowest, rank::Two)) {
-          result = StoreOne(table, TriplesWithPairs, {W, W, W, f, f});
-          triplePairFound = true;
+          result = StoreOne(table, directWingCode = TriplesWithPairs, {W, W, W, f, f});
         }
       }
       break;
@@ -166,8 +165,7 @@ PatternSet ClassifyPlay(int required, std::span<const CardCode> cards, const Wil
       if (wilds == 4 && wants(FourWithTwoSingles)) {
         int f = LowestHolding(c, 1, rank::Lowest, rank::BigJoker);
         if (int h = f ? LowestHolding(c, 1, f + 1, rank::BigJoker) : 0) {
-          result = StoreOne(table, FourWithTwoSingles, {W, W, W, W, f, h});
-          fourSinglesFound = true;
+          result = StoreOne(table, directWingCode = FourWithTwoSingles, {W, W, W, W, f, h});
         }
       }
       break;
@@ -175,8 +173,7 @@ PatternSet ClassifyPlay(int required, std::span<const CardCode> cards, const Wil
       if (wilds == 4 && wants(FourWithTwoPairs)) {
         int f = LowestHolding(c, 2, rank::Lowest, rank::Two);
         if (int h = f ? LowestHolding(c, 2, f + 1, rank::Two) : 0) {
-          result = StoreOne(table, FourWithTwoPairs, {W, W, W, W, f, f, h, h});
-          fourPairsFound = true;
+          result = StoreOne(table, directWingCode = FourWithTwoPairs, {W, W, W, W, f, f, h, h});
         }
       }
       break;
@@ -190,12 +187,12 @@ PatternSet ClassifyPlay(int required, std::span<const CardCode> cards, const Wil
   };
   if (required == 0) {
     for (int code = FourWithTwoPairs; code >= Straight; --code) {
-      if (!RunCodeApplies(code, n, triplePairFound, fourSinglesFound, fourPairsFound)) continue;
+      if (code == directWingCode || !RunCodeApplies(code, n)) continue;
       if (table.count >= ReadingTable::kRows) return 0;
       if (search(code)) result |= PatternBit(code);
     }
   } else if (required >= Straight && required <= FourWithTwoPairs &&
-             RunCodeApplies(required, n, triplePairFound, fourSinglesFound, fourPairsFound)) {
+             required != directWingCode && RunCodeApplies(required, n)) {
     if (search(required)) result = PatternBit(required);
   }
   return result;

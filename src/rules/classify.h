@@ -39,6 +39,10 @@ struct Reading {
   std::array<std::int16_t, kMaxPlayCards> ranks{};
 
   std::span<std::int16_t> Ranks() { return {ranks.data(), std::size_t(count)}; }
+  // Appends the rank `times` times (nothing past 20 ranks).
+  void Append(int rankValue, int times = 1) {
+    for (int i = 0; i < times && count < kMaxPlayCards; ++i) ranks[std::size_t(count++)] = std::int16_t(rankValue);
+  }
   std::span<const std::int16_t> Ranks() const { return {ranks.data(), std::size_t(count)}; }
 };
 

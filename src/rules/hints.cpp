@@ -13,10 +13,6 @@ struct Attempt {
   std::array<bool, 18> used{};
   Reading proposal;
 
-  void Add(int x, int times) {
-    for (int i = 0; i < times && proposal.count < kMaxPlayCards; ++i)
-      proposal.ranks[std::size_t(proposal.count++)] = std::int16_t(x);
-  }
   int pos() const { return proposal.count; }
 };
 
@@ -42,7 +38,7 @@ bool TakeCore(Attempt& a, int code, int group, int units, int start, int wildRan
       a.used[std::size_t(r)] = true;
       cr = 0;
     }
-    a.Add(r, group);
+    a.proposal.Append(r, group);
   }
   return true;
 }
@@ -55,7 +51,7 @@ bool FillWithWilds(Attempt& a, int cardCount, int wingSize, int highest) {
     if (a.used[std::size_t(x)]) continue;
     a.used[std::size_t(x)] = true;
     a.c[0] = std::int16_t(a.c[0] - wingSize);
-    a.Add(x, wingSize);
+    a.proposal.Append(x, wingSize);
   }
   return true;
 }
@@ -67,7 +63,7 @@ bool TakeWings(Attempt& a, int cardCount, int wingSize) {
       if (a.used[std::size_t(x)] || c[std::size_t(x)] <= 0) continue;
       a.used[std::size_t(x)] = true;
       --c[std::size_t(x)];
-      a.Add(x, 1);
+      a.proposal.Append(x, 1);
     }
     return FillWithWilds(a, cardCount, 1, rank::BigJoker);
   }
@@ -76,7 +72,7 @@ bool TakeWings(Attempt& a, int cardCount, int wingSize) {
       if (a.used[std::size_t(x)] || c[std::size_t(x)] <= 1) continue;
       a.used[std::size_t(x)] = true;
       c[std::size_t(x)] = std::int16_t(c[std::size_t(x)] - 2);
-      a.Add(x, 2);
+      a.proposal.Append(x, 2);
     }
     // A lone natural card and a wild card make a pair wing while wild cards last.
     for (int x = rank::Lowest; x <= kHighestPairWing && a.pos() < cardCount; ++x) {
@@ -85,7 +81,7 @@ bool TakeWings(Attempt& a, int cardCount, int wingSize) {
       if (c[0] == 0) break;
       c[std::size_t(x)] = 0;
       --c[0];
-      a.Add(x, 2);
+      a.proposal.Append(x, 2);
     }
     return FillWithWilds(a, cardCount, 2, kHighestPairWing);
   }
@@ -134,9 +130,8 @@ void BuildHints(int lastPattern, std::span<const std::int16_t> lastRanks, const 
     Reading& rocket = table.rows[std::size_t(table.count++)];
     rocket = Reading{};
     rocket.pattern = Rocket;
-    rocket.count = 2;
-    rocket.ranks[0] = rank::SmallJoker;
-    rocket.ranks[1] = rank::BigJoker;
+    rocket.Append(rank::SmallJoker);
+    rocket.Append(rank::BigJoker);
   }
 }
 

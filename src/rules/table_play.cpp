@@ -5,6 +5,7 @@
 #include "rules/hand_order.h"
 #include "session/client.h"
 #include "session/transport.h"
+#include "ui/json.h"
 
 namespace zandorel {
 namespace {
@@ -40,9 +41,9 @@ bool ReadingIsLegal(Client& c, int row) {
   return BeatsLastPlay(r.Ranks(), r.pattern, LastRanks(c), c.rules.LastPattern);
 }
 
-void SetLabel(Control& label, bool on) {
-  label.visible = on;
-  label.enabled = on;
+void ShowEnabled(Control& ctl, bool on) {
+  ctl.visible = on;
+  ctl.enabled = on;
 }
 
 std::string Caption(const Reading& r) {
@@ -64,7 +65,7 @@ void LoadChooser(Client& c) {
     const Control& prev = labels[std::size_t(i - 1)];
     Control& label = labels[std::size_t(i)];
     label = labels[0];
-    SetLabel(label, false);
+    ShowEnabled(label, false);
     label.caption.clear();
     label.top = prev.top + 1.2 * prev.height;
     if (i == kChooserPages) {
@@ -80,7 +81,7 @@ void UnloadChooser(Client& c) {
   f.loaded = false;
   f.visible = false;
   for (std::size_t i = 0; i < f.lbSelect.size(); ++i) {
-    SetLabel(f.lbSelect[i], false);
+    ShowEnabled(f.lbSelect[i], false);
     f.lbSelect[i].caption.clear();
     f.lbSelect[i].exists = i == 0;
   }
@@ -96,7 +97,7 @@ void OpenChooser(Client& c) {
   for (int e = 0; e < table.count && std::size_t(e) < f.lbSelect.size(); ++e) {
     Control& label = f.lbSelect[std::size_t(e)];
     label.caption = Caption(table.rows[std::size_t(e)]);
-    if (e < kChooserPages) SetLabel(label, true);
+    if (e < kChooserPages) ShowEnabled(label, true);
   }
   f.lbNext.enabled = table.count >= kChooserPages;
   c.forms.main.enabled = false;
@@ -106,16 +107,18 @@ void OpenChooser(Client& c) {
 // The played cards leave the hand; the hand display places them on the table.
 void RemoveRaisedCards(Client& c) {
   SeatRecord& own = c.st.Seats[0];
-  for (int i = 0; i < own.CardCount;) {
-    if (!IsRaised(c, own.HandSlots[std::size_t(i)].imageIndex)) {
+  auto& slots = own.HandSlots;
+  int n = int(OwnHand(c).size());
+  for (int i = 0; i < n;) {
+    if (!IsRaised(c, slots[std::size_t(i)].imageIndex)) {
       ++i;
       continue;
     }
-    std::copy(own.HandSlots.begin() + i + 1, own.HandSlots.begin() + own.CardCount, own.HandSlots.begin() + i);
-    --own.CardCount;
-    own.HandSlots[std::size_t(own.CardCount)] = HandSlot{};
+    std::copy(slots.begin() + i + 1, slots.begin() + n, slots.begin() + i);
+    slots[std::size_t(--n)] = HandSlot{};
   }
-  if (own.CardCount == 0) c.st.WentOutSeat = 0;
+  own.CardCount = std::int16_t(n);
+  if (n == 0) c.st.WentOutSeat = 0;
 }
 
 void Commit(Client& c, int row, const Selection& sel) {
@@ -125,7 +128,7 @@ void Commit(Client& c, int row, const Selection& sel) {
   ArmTask(c.st, TurnCountdownTask, false);
   for (Control& digit : m.Number) digit.visible = false;
   m.Time_Img.visible = false;
-  for (std::size_t k = 0; k < 3; ++k) SetLabel(m.Operation[k], false);
+  for (std::size_t k = 0; k < 3; ++k) ShowEnabled(m.Operation[k], false);
   SendReading(c, row, sel);
   if (!c.st.MayPlay) return;
   RemoveRaisedCards(c);
@@ -242,7 +245,7 @@ void OnChooserNext(Client& c) {
   const bool toSecond = f.lbNext.caption == kNextPage;
   f.lbNext.caption = toSecond ? kPreviousPage : kNextPage;
   const int readings = std::min<int>(c.rules.Readings.count, int(f.lbSelect.size()));
-  for (int i = 0; i < readings; ++i) SetLabel(f.lbSelect[std::size_t(i)], (i >= kChooserPages) == toSecond);
+  for (int i = 0; i < readings; ++i) ShowEnabled(f.lbSelect[std::size_t(i)], (i >= kChooserPages) == toSecond);
 }
 
 void OnChooserCancel(Client& c) {
@@ -301,6 +304,29 @@ void InstallRulesInput(Client& c) {
     if (Reachable(f, &f.lbCancel)) OnChooserCancel(c);
   });
   c.input.On("ChuPai", "Label1", InputKind::Click, [&c](const InputEvent&) { HideChuPai(c); });
+}
+
+void InstallRulesReport(Client& c) {
+  c.stateReporters.push_back([&c](JsonWriter& w) {
+    const RulesState& r = c.rules;
+    auto rows = [&w](const std::string& name, const auto& table) {
+      w.Key(name).BeginArray();
+      for (int i = 0; i < table.count; ++i) {
+        const Reading& row = table.rows[std::size_t(i)];
+        w.BeginArray().Value(int(row.pattern));
+        for (std::int16_t x : row.Ranks()) w.Value(int(x));
+        w.EndArray();
+      }
+      w.EndArray();
+    };
+    w.Field("LastPattern", int(r.LastPattern)).Field("LastCount", int(r.LastCount)).NumberArray("LastRanks", r.LastRanks);
+    w.Field("WildCount", int(r.WildCount)).NumberArray("WildCards", r.WildCards);
+    w.Field("PatternSet", int(r.Patterns)).Field("ReadingCount", int(r.Readings.count));
+    rows("ReadingTable", r.Readings);
+    w.Field("HintCount", int(r.Hints.count)).Field("HintCursor", int(r.HintCursor)).Field("HintsBuilt", r.HintsBuilt);
+    rows("HintTable", r.Hints);
+    w.Field("TurnOpen", r.TurnOpen).Field("CountdownSeconds", int(r.CountdownSeconds));
+  });
 }
 
 }  // namespace zandorel

@@ -52,4 +52,8 @@ HintOutcome HintPress(Client& c);
 // Registers the click handlers of frmSelect and ChuPai on the client's input router.
 void InstallRulesInput(Client& c);
 
+// Adds the rules state (LastPattern, WildCount, ReadingCount, HintCount, ...) to the automation
+// port's state report.
+void InstallRulesReport(Client& c);
+
 }  // namespace zandorel

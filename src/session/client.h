@@ -16,6 +16,14 @@ namespace zandorel {
 
 class JsonWriter;
 
+// What the resize handler last saw of the table window.
+struct WindowShape {
+  bool visible = false;
+  bool minimized = false;
+  double width = 0, height = 0;
+  bool operator==(const WindowShape&) const = default;
+};
+
 struct Client {
   explicit Client(const Ports& ports);
   Client(const Client&) = delete;
@@ -41,6 +49,7 @@ struct Client {
   std::function<void()> startReconnect;
   // Sound start-up, run once by the load handler.
   std::vector<std::function<void()>> soundStartup;
+  std::vector<std::function<void()>> soundShutdown;
   // Further steps of the table-display reset, one per module that shows per-round things.
   std::vector<std::function<void()>> roundDisplayResets;
   // Writers of further named fields for the automation port's state report.
@@ -48,6 +57,7 @@ struct Client {
   // The table window's resize handler and the window procedure's fallback, set by the lobby link.
   std::function<std::int32_t(std::uint32_t, std::int32_t, std::int32_t)> windowProc;
   bool windowProcInstalled = false;
+  WindowShape lastShape;
 };
 
 // Runs a timer's tick handler; unknown timers do nothing.

@@ -39,7 +39,7 @@ bool WriteSingleByteText(Packet& p, std::size_t at, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::int16_t> ParseInt16(const std::string& text) {
+std::optional<std::int32_t> ParseLaunchInt(const std::string& text, std::int32_t low, std::int32_t high) {
   std::string t = Trim(text);
   std::size_t i = 0;
   bool negative = false;
@@ -49,11 +49,11 @@ std::optional<std::int16_t> ParseInt16(const std::string& text) {
   for (; i < t.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(t[i]))) return std::nullopt;
     value = value * 10 + (t[i] - '0');
-    if (value > 32768) return std::nullopt;
+    if (value > 100000) return std::nullopt;
   }
   if (negative) value = -value;
-  if (value < -32768 || value > 32767) return std::nullopt;
-  return std::int16_t(value);
+  if (value < low || value > high) return std::nullopt;
+  return std::int32_t(value);
 }
 
 ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
@@ -74,11 +74,11 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
     if (dollar == std::string::npos) return fail();
     std::string value = rest.substr(0, dollar);
     rest = rest.substr(dollar + 1);
-    std::optional<std::int16_t> number;
-    if (field == 4 || field == 6 || field == 8) {
-      number = ParseInt16(value);
-      if (!number) return fail();
-    }
+    // The route is a 16-bit number; the ports take every TCP port, 32768 and above included.
+    std::optional<std::int32_t> number;
+    if (field == 4 || field == 8) number = ParseLaunchInt(value, -32768, 65535);
+    if (field == 6) number = ParseLaunchInt(value, -32768, 32767);
+    if ((field == 4 || field == 6 || field == 8) && !number) return fail();
     switch (field) {
       case 1: lp.AccountName = value; break;
       case 2: lp.LoginTicket = value; break;
@@ -89,7 +89,7 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
         // A spectator's line carries a number after the location; no such line reads to the end.
         if (lp.SpectatorMode && !IsNumber(rest)) return fail();
         break;
-      case 6: lp.ConnectRoute = *number; break;
+      case 6: lp.ConnectRoute = std::int16_t(*number); break;
       case 7: lp.ProxyHost = value; break;
       case 8: lp.ProxyPort = *number; break;
       case 9: lp.ProxyUser = value; break;
@@ -188,6 +188,7 @@ void OnMainFormLoad(Client& c) {
   }
 
   m.visible = true;
+  CheckTableWindowState(c);
   LayoutSecondPass(c);
 
   st.Seats[0].SeatMask = 0;

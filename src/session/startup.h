@@ -11,11 +11,11 @@ struct LaunchParameters {
   std::string AccountName;
   std::string LoginTicket;
   std::string ServerHost;
-  std::int16_t ServerPort = 0;
+  std::int32_t ServerPort = 0;
   std::string LocationText;
   std::int16_t ConnectRoute = 0;
   std::string ProxyHost;
-  std::int16_t ProxyPort = 0;
+  std::int32_t ProxyPort = 0;
   std::string ProxyUser;
   std::string ProxyPassword;
   bool SpectatorMode = false;
@@ -31,8 +31,8 @@ struct ParsedCommandLine {
 // Reads the ten `$`-terminated fields.
 ParsedCommandLine ParseCommandLine(const std::string& commandLine);
 
-// A 16-bit signed integer as the launch fields hold it; nothing when the text is not one.
-std::optional<std::int16_t> ParseInt16(const std::string& text);
+// An integer of a launch field within [low, high]; nothing when the text is not one.
+std::optional<std::int32_t> ParseLaunchInt(const std::string& text, std::int32_t low, std::int32_t high);
 
 // The login packet: type 18, account from byte 16, ticket from byte 32, one byte a character.
 // Nothing when a character is not a single byte in the code page or a text runs past byte 271.

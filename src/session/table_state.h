@@ -66,11 +66,11 @@ struct TableState {
   std::string AccountName;
   std::string LoginTicket;  // held only during start-up
   std::string ServerHost;
-  std::int16_t ServerPort = 0;
+  std::int32_t ServerPort = 0;  // a TCP port: the whole unsigned 16-bit range
   std::string LocationText;
   std::int16_t ConnectRoute = 0;
   std::string ProxyHost;
-  std::int16_t ProxyPort = 0;
+  std::int32_t ProxyPort = 0;
   std::string ProxyUser;
   std::uint8_t ProxyUserLength = 0;
   std::string ProxyPassword;

@@ -109,8 +109,30 @@ ChuPaiForm::ChuPaiForm() : SmallForm("ChuPai") {
   Register("Label1", Label1);
 }
 FrmExit::FrmExit() : SmallForm("frmExit") {
+  caption = "退出";
+  width = 4200;
+  height = 2250;
+  Label1.caption = "您真的要退出吗？";
+  Label1.left = 70;
+  Label1.top = 34;
+  Label1.width = 160;
+  Label1.height = 22;
+  Label1.fontsize = 12;
+  Label1.forecolor = 0xFFFFFF;
   Label2.caption = "游戏正在进行，逃跑会扣分！";
+  Label2.left = 50;
+  Label2.top = 64;
+  Label2.width = 200;
+  Label2.height = 20;
+  Label2.forecolor = 0xFFD060;
+  pbCloseMe.left = 52;
+  pbCloseMe.top = 100;
+  pbCancel.left = 163;
+  pbCancel.top = 100;
+  Register("Label1", Label1);
   Register("Label2", Label2);
+  Register("pbCloseMe", pbCloseMe);
+  Register("pbCancel", pbCancel);
 }
 FrmReconnect::FrmReconnect() : SmallForm("frmReconnect") {}
 TalkForm::TalkForm() : SmallForm("Talk") {

@@ -92,7 +92,10 @@ struct ChuPaiForm : SmallForm {
 };
 struct FrmExit : SmallForm {
   FrmExit();
+  Control Label1 = MakeControl(ControlKind::Label);
   Control Label2 = MakeControl(ControlKind::Label);
+  Control pbCloseMe = MakeControl(ControlKind::Image);
+  Control pbCancel = MakeControl(ControlKind::Image);
 };
 struct FrmReconnect : SmallForm {
   FrmReconnect();

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {PairRun, "3 3 4 4 5 5"},
                       {PairRun, "4 4 5 5 6 6"},
                       {PairRun, "5 5 6 6 7 7"}}},
+        ClassifyCase{"FourWildCardsTakeBothJokersAsSingleWings", 0, "SJ BJ *Q *Q *Q *Q", 4,
+                     Bits({FourWithTwoSingles}), {{FourWithTwoSingles, "Q Q Q Q SJ BJ"}}},
         ClassifyCase{"FourWildCardsWithTwoPairs", 0, "5 5 9 9 *Q *Q *Q *Q", 4, Bits({FourWithTwoPairs}),
                      {{FourWithTwoPairs, "Q Q Q Q 5 5 9 9"}}},
         ClassifyCase{"StraightWithOneWildCard", 0, "3 4 6 7 *Q", 4, Bits({Straight}), {{Straight, "3 4 5 6 7"}}},

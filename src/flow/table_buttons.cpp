@@ -1,0 +1,18 @@
+#include "flow/table_buttons.h"
+
+#include "link/exit_confirm.h"
+
+namespace zandorel {
+
+void OnTableButtonClick(Client& c, int k) {
+  switch (k) {
+    case kButtonExit: ToggleExitWindow(c); break;
+    default: break;
+  }
+}
+
+void InstallTableButtonInput(Client& c) {
+  c.input.On("MainForm", "AnNiu", InputKind::Click, [&c](const InputEvent& e) { OnTableButtonClick(c, e.index); });
+}
+
+}  // namespace zandorel

@@ -1,0 +1,307 @@
+#include "qt/form_view.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+#include <vector>
+
+#include "qt/pictures.h"
+
+namespace zandorel {
+
+int VirtualKeyOf(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)> input)
+    : form_(form), table_(table), input_(std::move(input)) {
+  setWindowFlag(Qt::FramelessWindowHint, table);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent, table);
+  form_.ForEachControl([this](const std::string& name, int, Control& c) {
+    if (c.kind == ControlKind::TextBox && !edits_.count(name)) {
+      auto* edit = new QLineEdit(this);
+      edit->setFrame(false);
+      edit->setStyleSheet("QLineEdit{background:rgba(10,30,20,190);color:#f4ecd0;border:1px solid #8a6d2f;"
+                          "border-radius:3px;padding:0 4px;}");
+      connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+        if (Control* ctl = form_.Find(name)) ctl->text = text.toStdString();
+        InputEvent e;
+        e.form = form_.Name();
+        e.control = name;
+        e.kind = InputKind::TextChanged;
+        e.text = text.toStdString();
+        input_(e);
+      });
+      edits_[name] = edit;
+    }
+    if (c.kind == ControlKind::Browser && !browsers_.count(name)) {
+      auto* b = new QTextBrowser(this);
+      b->setOpenLinks(false);
+      b->setFrameShape(QFrame::NoFrame);
+      b->setStyleSheet("QTextBrowser{background:#fbf6e6;border:1px solid #8a6d2f;}");
+      b->hide();
+      browsers_[name] = b;
+    }
+  });
+}
+
+QTextBrowser* FormView::Browser(const std::string& name) {
+  auto it = browsers_.find(name);
+  return it == browsers_.end() ? nullptr : it->second.data();
+}
+
+QRectF FormView::RectOf(const Control& c) const {
+  if (c.twips) return QRectF(c.left / 15.0, c.top / 15.0, c.width / 15.0, c.height / 15.0);
+  QPointF origin;
+  if (table_) {
+    if (const Control* pic = const_cast<Form&>(form_).Find("Pic1")) origin = QPointF(pic->left / 15.0, pic->top / 15.0);
+  }
+  return QRectF(origin.x() + c.left, origin.y() + c.top, c.width, c.height);
+}
+
+void FormView::Sync() {
+  syncing_ = true;
+  QRect want(int(form_.left / 15), int(form_.top / 15), std::max(1, int(form_.width / 15)),
+             std::max(1, int(form_.height / 15)));
+  bool show = form_.loaded && form_.visible;
+  if (!show && !isVisible()) {
+    syncing_ = false;
+    return;
+  }
+  if (form_.width > 0 && geometry() != want) setGeometry(want);
+  QString title = QString::fromStdString(form_.caption);
+  if (windowTitle() != title) setWindowTitle(title);
+  if (windowOpacity() != form_.alpha / 255.0) setWindowOpacity(form_.alpha / 255.0);
+  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != form_.topmost)
+    setWindowFlag(Qt::WindowStaysOnTopHint, form_.topmost);
+  if (show && !isVisible()) {
+    form_.minimized ? showMinimized() : this->show();
+  } else if (!show && isVisible()) {
+    hide();
+  } else if (show) {
+    if (form_.minimized && !isMinimized()) showMinimized();
+    if (!form_.minimized && isMinimized()) showNormal();
+  }
+  for (auto& [name, edit] : edits_) {
+    const Control* c = form_.Find(name);
+    if (!edit || !c) continue;
+    QRect r = RectOf(*c).toRect();
+    if (edit->geometry() != r) edit->setGeometry(r);
+    if (edit->isVisibleTo(this) != (c->visible && c->exists)) edit->setVisible(c->visible && c->exists);
+    if (edit->isEnabled() != c->enabled) edit->setEnabled(c->enabled);
+    if (edit->text().toStdString() != c->text) edit->setText(QString::fromStdString(c->text));
+  }
+  for (auto& [name, b] : browsers_) {
+    const Control* c = form_.Find(name);
+    if (!b || !c) continue;
+    QRect r = RectOf(*c).toRect();
+    if (b->geometry() != r) b->setGeometry(r);
+    if (b->isVisibleTo(this) != (c->visible && c->exists)) {
+      b->setVisible(c->visible && c->exists);
+      b->raise();
+    }
+  }
+  syncing_ = false;
+  std::string snap = Snapshot();
+  if (snap != painted_) {
+    painted_ = std::move(snap);
+    update();
+  }
+}
+
+std::string FormView::Snapshot() const {
+  std::string s;
+  s.reserve(4096);
+  const_cast<Form&>(form_).ForEachControl([&s](const std::string& name, int index, Control& c) {
+    if (!c.HasGeometry() || c.kind == ControlKind::TextBox || c.kind == ControlKind::Browser) return;
+    s += name;
+    s += char('0' + (index & 63));
+    s += c.exists ? 'e' : '-';
+    s += c.visible ? 'v' : '-';
+    for (double v : {c.left, c.top, c.width, c.height, c.fontsize, double(c.z), double(c.forecolor),
+                     double(c.picture.value_or(-1)), double(c.topindex)})
+      s.append(reinterpret_cast<const char*>(&v), sizeof v);
+    s += c.caption;
+    for (const auto& item : c.items) {
+      s += item;
+      s += '\n';
+    }
+    s += '|';
+  });
+  return s;
+}
+
+void FormView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRectF all = rect();
+  if (table_) {
+    PaintWindowFrame(p, all);
+  } else {
+    QLinearGradient g(all.topLeft(), all.bottomLeft());
+    g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
+    g.setColorAt(1, QColor(0x16, 0x2b, 0x22));
+    p.fillRect(all, g);
+    p.setPen(QPen(QColor(0xc9, 0xa4, 0x4c), 2));
+    p.drawRect(all.adjusted(1, 1, -1, -1));
+  }
+  std::vector<std::tuple<int, int, std::string, const Control*>> order;
+  int seq = 0;
+  form_.ForEachControl([&](const std::string& name, int, Control& c) {
+    if (c.exists && c.visible && c.HasGeometry()) order.emplace_back(c.z, seq++, name, &c);
+  });
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    // The play area is the table itself: every other control lies on it.
+    bool pa = std::get<2>(a) == "Pic1", pb = std::get<2>(b) == "Pic1";
+    if (pa != pb) return pa;
+    return std::get<0>(a) < std::get<0>(b);
+  });
+  for (const auto& [z, s, name, c] : order) PaintControl(p, name, *c);
+}
+
+void FormView::PaintControl(QPainter& p, const std::string& name, const Control& c) {
+  const QRectF r = RectOf(c);
+  switch (c.kind) {
+    case ControlKind::PictureBox:
+    case ControlKind::Image: {
+      if (name == "Pic1") {
+        PaintTable(p, r, c.picture);
+      } else if (c.picture) {
+        QPixmap pm = Picture(*c.picture);
+        if (!pm.isNull()) p.drawPixmap(r, pm, QRectF(pm.rect()));
+      }
+      break;
+    }
+    case ControlKind::Label: {
+      QFont f = font();
+      f.setPointSizeF(std::max(1.0, c.fontsize));
+      p.setFont(f);
+      p.setPen(QColor(QRgb(c.forecolor)));
+      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(c.caption));
+      break;
+    }
+    case ControlKind::ListBox: {
+      if (c.items.empty() && name == "Sysmsg") break;
+      QPainterPath path;
+      path.addRoundedRect(r, 4, 4);
+      p.fillPath(path, QColor(0, 0, 0, 110));
+      QFont f = font();
+      f.setPointSizeF(std::max(1.0, c.fontsize));
+      p.setFont(f);
+      p.setPen(QColor(QRgb(c.forecolor)));
+      QFontMetricsF fm(f);
+      double lineH = fm.height() + 2;
+      double y = r.top() + 1;
+      for (std::size_t i = std::size_t(std::max(0, c.topindex)); i < c.items.size() && y + lineH <= r.bottom() + 2; ++i) {
+        p.drawText(QRectF(r.left() + 6, y, r.width() - 8, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(c.items[i]));
+        y += lineH;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+FormView::Hit FormView::HitTest(QPointF pos) const {
+  Hit best;
+  int bestZ = 0;
+  bool found = false;
+  const_cast<Form&>(form_).ForEachControl([&](const std::string& name, int index, Control& c) {
+    if (!c.exists || !c.visible || !c.HasGeometry() || c.kind == ControlKind::TextBox) return;
+    if (c.kind == ControlKind::Timer || c.kind == ControlKind::Socket) return;
+    if (!RectOf(c).contains(pos)) return;
+    int z = name == "Pic1" ? -1000000 : c.z;
+    if (!found || z >= bestZ) {
+      best = {name, index, &c};
+      bestZ = z;
+      found = true;
+    }
+  });
+  return best;
+}
+
+void FormView::Emit(InputKind kind, const Hit& hit, Qt::MouseButton button) {
+  InputEvent e;
+  e.form = form_.Name();
+  e.control = hit.name.empty() ? (table_ ? "Pic1" : "") : hit.name;
+  e.index = hit.index;
+  e.kind = kind;
+  e.button = button == Qt::RightButton ? 2 : 1;
+  input_(e);
+}
+
+void FormView::mousePressEvent(QMouseEvent* ev) {
+  pressed_ = HitTest(ev->position());
+  Emit(InputKind::MouseDown, pressed_, ev->button());
+}
+
+void FormView::mouseReleaseEvent(QMouseEvent* ev) {
+  Hit h = HitTest(ev->position());
+  Emit(InputKind::MouseUp, pressed_, ev->button());
+  if (h.name == pressed_.name && h.index == pressed_.index && ev->button() == Qt::LeftButton) Emit(InputKind::Click, h);
+}
+
+void FormView::mouseDoubleClickEvent(QMouseEvent* ev) { Emit(InputKind::DblClick, HitTest(ev->position()), ev->button()); }
+
+void FormView::mouseMoveEvent(QMouseEvent* ev) { Emit(InputKind::MouseMove, HitTest(ev->position())); }
+
+void FormView::keyPressEvent(QKeyEvent* ev) {
+  InputEvent e;
+  e.form = form_.Name();
+  e.control = table_ ? "Pic1" : "";
+  e.kind = InputKind::KeyDown;
+  e.keyCode = VirtualKeyOf(ev->key());
+  e.shift = ev->modifiers() & Qt::ShiftModifier;
+  if (e.keyCode) input_(e);
+  if (!ev->text().isEmpty() && ev->text()[0].isPrint()) {
+    e.kind = InputKind::KeyPress;
+    e.charCode = ev->text()[0].unicode();
+    input_(e);
+  }
+}
+
+void FormView::changeEvent(QEvent* ev) {
+  if (ev->type() == QEvent::WindowStateChange && !syncing_ && onMinimizedByUser) {
+    bool now = isMinimized();
+    if (now != form_.minimized) onMinimizedByUser(now);
+  }
+  QWidget::changeEvent(ev);
+}
+
+void FormView::closeEvent(QCloseEvent* ev) {
+  // The small windows close through their own buttons; the table window's close ends the program.
+  ev->ignore();
+  if (onClose) onClose();
+  else form_.visible = false;
+}
+
+}  // namespace zandorel

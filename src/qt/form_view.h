@@ -1,0 +1,65 @@
+// Shows one window of the model on screen and turns a person's input on it into input events.
+#pragma once
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "ui/form.h"
+#include "ui/input.h"
+
+namespace zandorel {
+
+class FormView : public QWidget {
+  Q_OBJECT
+ public:
+  // `table` places the form's pixel controls relative to the control named "Pic1".
+  FormView(Form& form, bool table, std::function<void(const InputEvent&)> input);
+  // Mirrors the model into the window: geometry, visibility, children, then a repaint.
+  void Sync();
+  QTextBrowser* Browser(const std::string& name);
+  // Set when the view itself changed the window's state (the window system minimised it).
+  std::function<void(bool minimized)> onMinimizedByUser;
+  // The window system closes the window.
+  std::function<void()> onClose;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void changeEvent(QEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+
+ private:
+  struct Hit {
+    std::string name;
+    int index = -1;
+    const Control* control = nullptr;
+  };
+  QRectF RectOf(const Control& c) const;
+  Hit HitTest(QPointF p) const;
+  void Emit(InputKind kind, const Hit& hit, Qt::MouseButton button = Qt::LeftButton);
+  void PaintControl(QPainter& p, const std::string& name, const Control& c);
+
+  Form& form_;
+  bool table_;
+  std::function<void(const InputEvent&)> input_;
+  std::map<std::string, QPointer<QLineEdit>> edits_;
+  std::map<std::string, QPointer<QTextBrowser>> browsers_;
+  // What the last paint showed; a sync that changes nothing visible repaints nothing.
+  std::string Snapshot() const;
+  std::string painted_;
+  Hit pressed_;
+  bool syncing_ = false;
+};
+
+// Windows virtual-key number of a Qt key, 0 when it has none.
+int VirtualKeyOf(int qtKey);
+
+}  // namespace zandorel

@@ -1,0 +1,17 @@
+// The program's pictures, compiled in under their resource ids, and what is drawn where a picture
+// is not there.
+#pragma once
+#include <QPainter>
+#include <QPixmap>
+#include <optional>
+
+namespace zandorel {
+
+// The picture with this id, or a null pixmap.
+QPixmap Picture(int id);
+// The play area with its table picture (a drawn felt when the picture is missing).
+void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture);
+// The table window's frame and title strip.
+void PaintWindowFrame(QPainter& p, const QRectF& r);
+
+}  // namespace zandorel

@@ -1,0 +1,120 @@
+#include "qt/table_app.h"
+
+#include <cstdlib>
+
+#include "link/exit_confirm.h"
+#include "link/lobby_link.h"
+#include "session/startup.h"
+#include "session/transport.h"
+
+namespace zandorel {
+
+TableApp::TableApp(std::string commandLine, std::string programFolder)
+    : automated_(std::getenv("ZANDOREL_AUTOMATION") && *std::getenv("ZANDOREL_AUTOMATION")),
+      dialogs_(log_, automated_),
+      browser_(log_),
+      shell_(log_, automated_),
+      system_(std::move(commandLine), std::move(programFolder)) {
+  Ports ports;
+  ports.socket = &socket_;
+  ports.windows = &windows_;
+  ports.dialogs = &dialogs_;
+  ports.wait = &wait_;
+  ports.browser = &browser_;
+  ports.shell = &shell_;
+  ports.system = &system_;
+  client_ = std::make_unique<Client>(ports);
+  Client& c = *client_;
+
+  socket_.onData = [this] {
+    OnSocketData(*client_);
+    AfterEvent();
+  };
+  socket_.onClose = [this] {
+    OnSocketClose(*client_);
+    AfterEvent();
+  };
+  dialogs_.beforeShow = [this] { AfterEvent(); };
+  system_.beforeEnd = [this] {
+    if (listener_) listener_->Stop();
+  };
+
+  c.forms.ForEach([this](Form& f) {
+    bool table = &f == &client_->forms.main;
+    views_[f.Name()] = std::make_unique<FormView>(f, table, [this](const InputEvent& e) { Input(e); });
+    f.ForEachControl([this](const std::string& name, int, Control& ctl) {
+      if (ctl.kind != ControlKind::Timer) return;
+      auto timer = std::make_unique<QTimer>();
+      timer->setTimerType(Qt::PreciseTimer);
+      connect(timer.get(), &QTimer::timeout, this, [this, name] {
+        // A timer the model has switched off meanwhile (a tick waiting for events) does not fire.
+        auto it = timers_.find(name);
+        if (it == timers_.end() || !it->second.control->enabled) return;
+        FireTimer(*client_, name);
+        AfterEvent();
+      });
+      timers_[name] = {&ctl, std::move(timer)};
+    });
+  });
+  views_["MainForm"]->onClose = [this] { UnloadMainForm(*client_); };
+  views_["MainForm"]->onMinimizedByUser = [this](bool minimized) {
+    client_->forms.main.minimized = minimized;
+    AfterEvent();
+  };
+  browser_.onNavigate = [this](int panel, const std::string& url) {
+    FormView* v = views_["MainForm"].get();
+    if (QTextBrowser* b = v->Browser(panel == 1 ? "WebBrowser1" : "WebBrowser2"))
+      b->setHtml(QString("<p style='font-family:sans-serif;color:#5a3b12;text-align:center'>%1</p>")
+                     .arg(QString::fromStdString(url).toHtmlEscaped()));
+  };
+
+  if (const char* path = std::getenv("ZANDOREL_AUTOMATION"); path && *path) {
+    automation_ = std::make_unique<AutomationServer>([this](const std::string& line) {
+      std::string answer = HandleAutomationCommand(*client_, log_, line);
+      AfterEvent();
+      return answer;
+    });
+    automation_->Listen(path);
+  }
+}
+
+TableApp::~TableApp() = default;
+
+void TableApp::Start() {
+  OnMainFormLoad(*client_);
+  if (client_->windowProcInstalled) {
+    listener_ = std::make_unique<WindowListener>(
+        kTableTitle, [this](bool, std::uint32_t msg, std::int32_t w, std::int32_t l) {
+          std::int32_t r = client_->windowProc(msg, w, l);
+          AfterEvent();
+          return r;
+        });
+    listener_->Listen();
+  }
+  AfterEvent();
+}
+
+void TableApp::Input(const InputEvent& e) {
+  client_->input.Dispatch(e);
+  AfterEvent();
+}
+
+void TableApp::SyncTimers() {
+  for (auto& [name, b] : timers_) {
+    const Control& ctl = *b.control;
+    bool on = ctl.enabled && ctl.interval > 0;
+    if (on && (!b.timer->isActive() || b.timer->interval() != ctl.interval)) b.timer->start(ctl.interval);
+    if (!on && b.timer->isActive()) b.timer->stop();
+  }
+}
+
+void TableApp::AfterEvent() {
+  if (inAfterEvent_) return;
+  inAfterEvent_ = true;
+  CheckTableWindowState(*client_);
+  SyncTimers();
+  for (auto& [name, v] : views_) v->Sync();
+  inAfterEvent_ = false;
+}
+
+}  // namespace zandorel

@@ -1,0 +1,53 @@
+// The running client: the core wired to the real ports, its windows on screen, its timers on Qt
+// timers, and the lobby's and the test tools' messages coming in.
+#pragma once
+#include <QObject>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "qt/app_ports.h"
+#include "qt/automation_server.h"
+#include "qt/form_view.h"
+#include "qt/window_messages.h"
+#include "session/client.h"
+#include "ui/automation.h"
+
+namespace zandorel {
+
+class TableApp : public QObject {
+  Q_OBJECT
+ public:
+  TableApp(std::string commandLine, std::string programFolder);
+  ~TableApp() override;
+  // Runs the load handler and starts taking messages once it has installed the window procedure.
+  void Start();
+  // After every event: the model's timers and windows are brought onto the screen.
+  void AfterEvent();
+
+ private:
+  void Input(const InputEvent& e);
+  void SyncTimers();
+
+  AutomationLog log_;
+  bool automated_;
+  QtSocket socket_;
+  UnixWindowMessages windows_;
+  QtDialogs dialogs_;
+  QtWait wait_;
+  QtBrowser browser_;
+  QtShell shell_;
+  QtSystem system_;
+  std::unique_ptr<Client> client_;
+  std::map<std::string, std::unique_ptr<FormView>> views_;
+  struct TimerBinding {
+    Control* control;
+    std::unique_ptr<QTimer> timer;
+  };
+  std::map<std::string, TimerBinding> timers_;
+  std::unique_ptr<WindowListener> listener_;
+  std::unique_ptr<AutomationServer> automation_;
+  bool inAfterEvent_ = false;
+};
+
+}  // namespace zandorel

@@ -1,0 +1,300 @@
+#include "ui/automation.h"
+
+#include <sstream>
+
+#include "ui/json.h"
+
+namespace zandorel {
+
+std::string FormJson(const Form& f) {
+  JsonWriter w;
+  w.BeginObject()
+      .Field("loaded", f.loaded)
+      .Field("visible", f.visible)
+      .Field("enabled", f.enabled)
+      .Field("minimized", f.minimized)
+      .Field("left", f.left)
+      .Field("top", f.top)
+      .Field("width", f.width)
+      .Field("height", f.height)
+      .Field("caption", f.caption)
+      .Field("alpha", f.alpha)
+      .Field("topmost", f.topmost)
+      .EndObject();
+  return w.str();
+}
+
+std::string ControlJson(const Control* c) {
+  JsonWriter w;
+  w.BeginObject().Field("exists", c != nullptr && c->exists);
+  if (!c) {
+    for (const char* k : {"visible", "enabled", "left", "top", "width", "height", "z", "picture", "caption",
+                          "forecolor", "fontsize", "items", "topindex", "text"})
+      w.Key(k).Null();
+    return w.EndObject().str();
+  }
+  w.Field("visible", c->visible).Field("enabled", c->enabled);
+  if (c->HasGeometry())
+    w.Field("left", c->left).Field("top", c->top).Field("width", c->width).Field("height", c->height).Field("z", c->z);
+  else
+    for (const char* k : {"left", "top", "width", "height", "z"}) w.Key(k).Null();
+  w.Key("picture");
+  if (c->HasPicture() && c->picture)
+    w.Value(*c->picture);
+  else
+    w.Null();
+  w.Key("caption");
+  c->HasCaption() ? w.Value(c->caption) : w.Null();
+  w.Key("forecolor");
+  c->HasFont() ? w.Value(double(c->forecolor)) : w.Null();
+  w.Key("fontsize");
+  c->HasFont() ? w.Value(c->fontsize) : w.Null();
+  w.Key("items");
+  if (c->HasItems()) {
+    w.BeginArray();
+    for (const auto& item : c->items) w.Value(item);
+    w.EndArray();
+  } else {
+    w.Null();
+  }
+  w.Key("topindex");
+  c->HasItems() ? w.Value(c->topindex) : w.Null();
+  w.Key("text");
+  c->HasText() ? w.Value(c->text) : w.Null();
+  if (c->kind == ControlKind::Timer) w.Field("interval", c->interval);
+  return w.EndObject().str();
+}
+
+std::string StateJson(Client& c) {
+  const TableState& st = c.st;
+  JsonWriter w;
+  w.BeginObject();
+  w.Field("AccountName", st.AccountName)
+      .Field("ServerHost", st.ServerHost)
+      .Field("ServerPort", int(st.ServerPort))
+      .Field("LocationText", st.LocationText)
+      .Field("ConnectRoute", int(st.ConnectRoute))
+      .Field("ProxyHost", st.ProxyHost)
+      .Field("ProxyPort", int(st.ProxyPort))
+      .Field("ProxyUser", st.ProxyUser)
+      .Field("ProxyUserLength", int(st.ProxyUserLength))
+      .Field("ProxyPasswordLength", int(st.ProxyPasswordLength))
+      .Field("SpectatorMode", st.SpectatorMode)
+      .Field("LinkReady", st.LinkReady)
+      .Field("LoginPending", st.LoginPending)
+      .Field("LoggedIn", st.LoggedIn)
+      .Field("Reconnected", st.Reconnected)
+      .Field("HiddenByKey", st.HiddenByKey)
+      .NumberArray("SessionStamp", st.SessionStamp)
+      .Field("StallTicks", int(st.StallTicks))
+      .Field("OutgoingChat", st.OutgoingChat)
+      .Field("AdvertUrl", st.AdvertUrl)
+      .Key("TaskArmed")
+      .BeginArray();
+  for (bool b : st.TaskArmed) w.Value(b);
+  w.EndArray()
+      .NumberArray("TaskTicks", st.TaskTicks)
+      .Field("OccupiedSeats", int(st.OccupiedSeats))
+      .Field("SeatInfoCount", int(st.SeatInfoCount))
+      .Field("RoundPrepared", st.RoundPrepared)
+      .Field("RoundInProgress", st.RoundInProgress)
+      .Field("RoundCount", int(st.RoundCount))
+      .Field("TurnSeconds", int(st.TurnSeconds))
+      .Key("ButtonPressed")
+      .BeginArray();
+  for (bool b : st.ButtonPressed) w.Value(b);
+  w.EndArray()
+      .NumberArray("RoundPoints", st.RoundPoints)
+      .Field("WentOutSeat", int(st.WentOutSeat))
+      .Field("WildCard", double(st.WildCard))
+      .Field("StartPending", st.StartPending)
+      .Field("BidPending", st.BidPending)
+      .Field("MayPlay", st.MayPlay)
+      .Field("HandBaseTop", int(st.HandBaseTop))
+      .Field("ScaleX", double(st.ScaleX))
+      .Field("ScaleY", double(st.ScaleY))
+      .Field("MusicOn", st.MusicOn)
+      .Field("EffectsOn", st.EffectsOn)
+      .Field("VoiceOn", st.VoiceOn)
+      .Field("ReceiveRead", double(st.ReceiveRead))
+      .Field("ReceiveWrite", double(st.ReceiveWrite))
+      .Field("SendRead", double(st.SendRead))
+      .Field("SendWrite", double(st.SendWrite))
+      .Field("SendOverflow", int(st.SendOverflow.size()))
+      .Field("ProxyReplyRead", double(st.ProxyReplyRead))
+      .Field("ProxyReplyWrite", double(st.ProxyReplyWrite))
+      .Key("Seats")
+      .BeginArray();
+  for (const SeatRecord& s : st.Seats) {
+    w.BeginObject()
+        .Field("Account", s.Account)
+        .Field("RoundScore", s.RoundScore)
+        .Field("SeatMask", int(s.SeatMask))
+        .Field("IsLandlord", int(s.IsLandlord))
+        .Field("AnchorX", int(s.AnchorX))
+        .Field("AnchorY", int(s.AnchorY))
+        .Field("RevealTop", int(s.RevealTop))
+        .Field("CardCount", int(s.CardCount))
+        .Key("HandSlots")
+        .BeginArray();
+    for (const HandSlot& h : s.HandSlots) w.BeginArray().Value(double(h.card)).Value(int(h.imageIndex)).EndArray();
+    w.EndArray().EndObject();
+  }
+  w.EndArray().Key("Profiles").BeginArray();
+  for (const PlayerProfile& p : st.Profiles) {
+    w.BeginObject()
+        .Field("Nickname", p.Nickname)
+        .Field("Face", p.Face)
+        .Field("Sex", int(p.Sex))
+        .Field("Region", p.Region)
+        .Field("Points", p.Points)
+        .Field("Credit", p.Credit)
+        .Field("Wealth", p.Wealth)
+        .Field("LevelName", p.LevelName)
+        .Field("Logins", p.Logins)
+        .Field("Disconnects", p.Disconnects)
+        .Field("Wins", p.Wins)
+        .Field("Losses", p.Losses)
+        .Field("Account", p.Account)
+        .Field("Tag", p.Tag)
+        .Field("VoiceCodeA", p.VoiceCodeA)
+        .Field("VoiceCodeB", p.VoiceCodeB)
+        .Field("VoiceDigit", int(p.VoiceDigit))
+        .EndObject();
+  }
+  w.EndArray();
+  for (auto& report : c.stateReporters) report(w);
+  w.EndObject();
+  return w.str();
+}
+
+namespace {
+
+std::string Error(const std::string& what) {
+  JsonWriter w;
+  return w.BeginObject().Field("error", what).EndObject().str();
+}
+
+// "F.C" into form and control names.
+bool SplitTarget(const std::string& target, std::string& form, std::string& control) {
+  auto dot = target.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) return false;
+  form = target.substr(0, dot);
+  control = target.substr(dot + 1);
+  return true;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  try {
+    std::size_t used = 0;
+    long v = std::stol(s, &used);
+    if (used != s.size() || v < -2147483647L || v > 2147483647L) return false;
+    out = int(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string Ok() { return "{\"ok\":true}"; }
+
+}  // namespace
+
+std::string HandleAutomationCommand(Client& c, AutomationLog& log, const std::string& rawLine) {
+  std::string line = rawLine;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  std::vector<std::string> args;
+  for (std::string a; in >> a;) args.push_back(a);
+
+  if (cmd == "form") {
+    if (args.size() != 1) return Error("usage: form F");
+    Form* f = c.forms.Find(args[0]);
+    return f ? FormJson(*f) : Error("no form " + args[0]);
+  }
+  if (cmd == "get") {
+    std::string form, control;
+    if (args.empty() || !SplitTarget(args[0], form, control)) return Error("usage: get F.C [I]");
+    Form* f = c.forms.Find(form);
+    if (!f) return Error("no form " + form);
+    int index = 0;
+    if (args.size() > 1 && !ParseInt(args[1], index)) return Error("bad index");
+    return ControlJson(f->Find(control, index));
+  }
+  if (cmd == "state") return StateJson(c);
+  if (cmd == "dialogs") {
+    JsonWriter w;
+    w.BeginArray();
+    for (const auto& d : log.dialogs) w.BeginObject().Field("title", d.title).Field("text", d.text).EndObject();
+    return w.EndArray().str();
+  }
+  if (cmd == "sounds") {
+    JsonWriter w;
+    w.BeginArray();
+    for (const auto& s : log.sounds)
+      w.BeginObject().Field("file", s.file).Field("loop", s.loop).Field("volume", s.volume).EndObject();
+    return w.EndArray().str();
+  }
+  if (cmd == "browsers") {
+    JsonWriter w;
+    w.BeginArray();
+    for (const auto& b : log.browsers)
+      w.BeginObject().Field("panel", b.panel).Field("address", b.address).Field("visible", b.visible).EndObject();
+    return w.EndArray().str();
+  }
+  if (cmd == "shell") {
+    JsonWriter w;
+    w.BeginArray();
+    for (const auto& s : log.shell) w.Value(s);
+    return w.EndArray().str();
+  }
+
+  static const std::pair<const char*, InputKind> kInputs[] = {
+      {"click", InputKind::Click},         {"dblclick", InputKind::DblClick}, {"mousedown", InputKind::MouseDown},
+      {"mouseup", InputKind::MouseUp},     {"mousemove", InputKind::MouseMove}, {"keydown", InputKind::KeyDown},
+      {"keypress", InputKind::KeyPress},   {"settext", InputKind::TextChanged}};
+  for (const auto& [name, kind] : kInputs) {
+    if (cmd != name) continue;
+    InputEvent e;
+    e.kind = kind;
+    if (args.empty() || !SplitTarget(args[0], e.form, e.control)) return Error("usage: " + cmd + " F.C ...");
+    Form* f = c.forms.Find(e.form);
+    if (!f) return Error("no form " + e.form);
+    std::size_t next = 1;
+    if (f->IsArray(e.control) && kind != InputKind::TextChanged) {
+      if (args.size() <= next || !ParseInt(args[next], e.index)) return Error("control array needs an index");
+      ++next;
+    }
+    if (!f->Find(e.control, e.index < 0 ? 0 : e.index)) return Error("no control " + args[0]);
+    switch (kind) {
+      case InputKind::MouseDown:
+      case InputKind::MouseUp:
+        if (args.size() > next) e.button = args[next] == "right" ? 2 : 1;
+        break;
+      case InputKind::KeyDown:
+        if (args.size() <= next || !ParseInt(args[next], e.keyCode)) return Error("usage: keydown F.C KEYCODE [shift]");
+        e.shift = args.size() > next + 1 && args[next + 1] == "shift";
+        break;
+      case InputKind::KeyPress:
+        if (args.size() <= next || !ParseInt(args[next], e.charCode)) return Error("usage: keypress F.C CHARCODE");
+        break;
+      case InputKind::TextChanged: {
+        // The text is everything after the target, spaces kept.
+        std::size_t at = line.find(args[0]) + args[0].size();
+        e.text = at < line.size() ? line.substr(at + 1) : std::string();
+        Control* ctl = f->Find(e.control, 0);
+        ctl->text = e.text;
+        break;
+      }
+      default: break;
+    }
+    c.input.Dispatch(e);
+    return Ok();
+  }
+  return Error("unknown command");
+}
+
+}  // namespace zandorel

@@ -1,0 +1,296 @@
+// Running the real programs over loopback: a scripted game server, a lobby window endpoint, the
+// client process with its own window folder and automation port.
+#pragma once
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session/packet.h"
+
+namespace zandorel::e2e {
+
+using namespace std::chrono_literals;
+
+inline std::string BinDir() { return ZANDOREL_BIN_DIR; }
+
+// Polls until pred holds or the time is up.
+inline bool Eventually(const std::function<bool()>& pred, std::chrono::milliseconds limit = 10s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return pred();
+}
+
+// A short private folder (socket paths must stay short).
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/zt-XXXXXX";
+    path_ = mkdtemp(tmpl);
+    chmod(path_.c_str(), 0700);
+  }
+  ~TempDir() {
+    if (!std::getenv("ZANDOREL_KEEP_TEMP")) std::filesystem::remove_all(path_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline bool ReadFull(int fd, void* buf, std::size_t n, int timeoutMs) {
+  auto* p = static_cast<std::uint8_t*>(buf);
+  std::size_t got = 0;
+  while (got < n) {
+    pollfd pf{fd, POLLIN, 0};
+    if (poll(&pf, 1, timeoutMs) <= 0) return false;
+    ssize_t r = recv(fd, p + got, n - got, 0);
+    if (r <= 0) return false;
+    got += std::size_t(r);
+  }
+  return true;
+}
+
+// The lobby's window: records every frame it gets and answers sends with 0.
+class LobbyEndpoint {
+ public:
+  struct Frame {
+    std::uint32_t kind, msg;
+    std::int32_t wParam, lParam;
+  };
+  explicit LobbyEndpoint(const std::string& folder) : path_(folder + "/Brannoch") {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path_.c_str(), sizeof a.sun_path - 1);
+    unlink(path_.c_str());
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd_, 16);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~LobbyEndpoint() { Close(); }
+  // The lobby goes away: its window can no longer be found.
+  void Close() {
+    if (stop_.exchange(true)) return;
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    unlink(path_.c_str());
+    if (thread_.joinable()) thread_.join();
+  }
+  std::vector<Frame> Frames() {
+    std::lock_guard l(m_);
+    return frames_;
+  }
+  std::vector<std::uint32_t> Posts() {
+    std::vector<std::uint32_t> out;
+    for (const auto& f : Frames())
+      if (f.kind == 1) out.push_back(f.msg);
+    return out;
+  }
+  int SysCommands(std::int32_t which) {
+    int n = 0;
+    for (const auto& f : Frames()) n += f.kind == 2 && f.msg == 0x112 && f.wParam == which;
+    return n;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      pollfd pf{fd_, POLLIN, 0};
+      if (poll(&pf, 1, 50) <= 0) continue;
+      int c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) continue;
+      std::uint8_t buf[16];
+      while (ReadFull(c, buf, 16, 2000)) {
+        Frame f{};
+        std::memcpy(&f, buf, 16);
+        {
+          std::lock_guard l(m_);
+          frames_.push_back(f);
+        }
+        if (f.kind == 2) {
+          std::int32_t zero = 0;
+          send(c, &zero, 4, MSG_NOSIGNAL);
+        }
+      }
+      close(c);
+    }
+  }
+  std::string path_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex m_;
+  std::vector<Frame> frames_;
+};
+
+// A game server that takes one connection at a time and follows the test's script.
+class ScriptedServer {
+ public:
+  ScriptedServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd_, 4);
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~ScriptedServer() {
+    if (conn_ >= 0) close(conn_);
+    close(fd_);
+  }
+  int port() const { return port_; }
+  bool Accept(int timeoutMs = 10000) {
+    pollfd pf{fd_, POLLIN, 0};
+    if (poll(&pf, 1, timeoutMs) <= 0) return false;
+    if (conn_ >= 0) close(conn_);
+    conn_ = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    return conn_ >= 0;
+  }
+  std::optional<Packet> Receive(int timeoutMs = 10000) {
+    Packet p;
+    if (!ReadFull(conn_, p.bytes.data(), kPacketSize, timeoutMs)) return std::nullopt;
+    return p;
+  }
+  void SendBytes(const std::uint8_t* data, std::size_t n) { send(conn_, data, n, MSG_NOSIGNAL); }
+  void Send(const Packet& p) { SendBytes(p.bytes.data(), p.bytes.size()); }
+  // True when the client closed its end (read gives end of stream) within the time.
+  bool PeerClosed(int timeoutMs = 5000) {
+    pollfd pf{conn_, POLLIN, 0};
+    if (poll(&pf, 1, timeoutMs) <= 0) return false;
+    char b;
+    return recv(conn_, &b, 1, MSG_PEEK) == 0;
+  }
+
+ private:
+  int fd_ = -1;
+  int conn_ = -1;
+  int port_ = 0;
+};
+
+// The client process, offscreen, with its own window folder and automation port.
+class ClientProcess {
+ public:
+  ClientProcess(const std::string& folder, const std::vector<std::string>& args,
+                std::vector<std::string> extraEnv = {}) {
+    automation_ = folder + "/auto";
+    std::string out = folder + "/client.out";
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("ZANDOREL_WINDOWS", folder.c_str(), 1);
+      setenv("ZANDOREL_AUTOMATION", automation_.c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      setenv("ZANDOREL_SITE", "http://site.test", 1);
+      for (auto& e : extraEnv) putenv(e.data());
+      int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      std::vector<std::string> all = {BinDir() + "/zandorel"};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (auto& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~ClientProcess() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (auto_ >= 0) close(auto_);
+  }
+  // Waits for the process to end; its exit status, or nothing when it is still running.
+  std::optional<int> WaitExit(std::chrono::milliseconds limit = 10s) {
+    if (exited_) return status_;
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        exited_ = true;
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return status_;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+  }
+  // One automation command and its one-line answer.
+  std::string Command(const std::string& line) {
+    if (auto_ < 0 && !Eventually([&] { return ConnectAutomation(); }, 10s)) return "";
+    std::string l = line + "\n";
+    send(auto_, l.data(), l.size(), MSG_NOSIGNAL);
+    std::string answer;
+    char c;
+    while (true) {
+      pollfd pf{auto_, POLLIN, 0};
+      if (poll(&pf, 1, 5000) <= 0 || recv(auto_, &c, 1, 0) != 1) break;
+      if (c == '\n') break;
+      answer += c;
+    }
+    return answer;
+  }
+
+ private:
+  bool ConnectAutomation() {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, automation_.c_str(), sizeof a.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      close(fd);
+      return false;
+    }
+    auto_ = fd;
+    return true;
+  }
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  std::string automation_;
+  int auto_ = -1;
+};
+
+inline std::string LaunchLine(int port, const std::string& account = "alice", const std::string& ticket = "tk-1",
+                              int route = 0) {
+  return account + "$" + ticket + "$127.0.0.1$" + std::to_string(port) + "$东区一号桌$" + std::to_string(route) +
+         "$$0$$$";
+}
+
+inline Packet EnterResultPacket(std::uint8_t result, std::uint8_t turnSeconds = 15) {
+  Packet p = Packet::OfType(msg::EnterResult);
+  p[11] = turnSeconds;
+  p[15] = result;
+  return p;
+}
+
+}  // namespace zandorel::e2e

@@ -1,0 +1,290 @@
+// A client core wired to fake ports, on virtual time: tests drive it millisecond by millisecond and
+// look at what it sent, posted, showed and navigated.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/lobby_link.h"
+#include "session/client.h"
+#include "session/startup.h"
+#include "session/transport.h"
+
+namespace zandorel::testing {
+
+// What the fake system throws to end the program; tests catch it where the scenario stops.
+struct ProgramEnded {};
+
+struct FakeSocket : SocketPort {
+  std::string host;
+  int port = 0;
+  int state = sock::Closed;
+  int connects = 0;
+  int closes = 0;
+  std::vector<std::vector<std::uint8_t>> sent;
+  std::vector<std::uint8_t> inbox;
+  // Events on the socket, recorded with the time they happened, so tests can check the order of
+  // a send against a close.
+  std::vector<std::string> events;
+  bool connectSucceeds = true;
+
+  void SetRemoteHost(const std::string& h) override { host = h; }
+  void SetRemotePort(int p) override { port = p; }
+  std::string RemoteHost() const override { return host; }
+  int RemotePort() const override { return port; }
+  void Connect() override {
+    ++connects;
+    state = sock::Connecting;
+    events.push_back("connect");
+  }
+  void Close() override {
+    ++closes;
+    state = sock::Closed;
+    events.push_back("close");
+  }
+  int State() const override { return state; }
+  void Send(std::span<const std::uint8_t> bytes) override {
+    sent.emplace_back(bytes.begin(), bytes.end());
+    events.push_back("send " + std::to_string(bytes.size() > 3 ? bytes[3] : -1));
+  }
+  std::vector<std::uint8_t> GetData() override {
+    std::vector<std::uint8_t> out;
+    out.swap(inbox);
+    return out;
+  }
+};
+
+struct FakeWindows : WindowMessagePort {
+  bool lobbyExists = true;
+  struct Message {
+    std::string title;
+    bool send;
+    std::uint32_t msg;
+    std::int32_t wParam;
+  };
+  std::vector<Message> log;
+  bool Exists(const std::string& title) override { return title == kLobbyTitle && lobbyExists; }
+  bool Post(const std::string& title, std::uint32_t m, std::int32_t w, std::int32_t) override {
+    if (!Exists(title)) return false;
+    log.push_back({title, false, m, w});
+    return true;
+  }
+  std::optional<std::int32_t> Send(const std::string& title, std::uint32_t m, std::int32_t w, std::int32_t) override {
+    if (!Exists(title)) return std::nullopt;
+    log.push_back({title, true, m, w});
+    return 0;
+  }
+  std::vector<std::uint32_t> Posts() const {
+    std::vector<std::uint32_t> out;
+    for (const auto& m : log)
+      if (!m.send) out.push_back(m.msg);
+    return out;
+  }
+  int Restores() const {
+    int n = 0;
+    for (const auto& m : log) n += m.send && m.msg == wm::SysCommand && std::uint32_t(m.wParam) == wm::ScRestore;
+    return n;
+  }
+};
+
+struct FakeDialogs : DialogPort {
+  std::vector<std::pair<std::string, std::string>> shown;  // text, title
+  void MessageBox(const std::string& text, const std::string& title) override { shown.emplace_back(text, title); }
+};
+
+struct FakeBrowser : BrowserPort {
+  std::vector<std::pair<int, std::string>> navigations;
+  void Navigate(int panel, const std::string& url) override { navigations.emplace_back(panel, url); }
+};
+
+struct FakeShell : ShellPort {
+  std::vector<std::string> opened;
+  void Open(const std::string& target) override { opened.push_back(target); }
+};
+
+struct FakeSystem : SystemPort {
+  std::string commandLine;
+  bool otherInstance = false;
+  int screenW = 1280, screenH = 1024;
+  OsVersion version{2, 6, 1};
+  int ends = 0;
+  [[noreturn]] void EndProgram() override {
+    ++ends;
+    throw ProgramEnded{};
+  }
+  std::string CommandLine() override { return commandLine; }
+  std::string ProgramFolder() override { return "/opt/zandorel/bin"; }
+  bool OtherInstanceRunning() override { return otherInstance; }
+  int ScreenWidthPixels() override { return screenW; }
+  int ScreenHeightPixels() override { return screenH; }
+  double SecondsSinceMidnight() override { return 0; }
+  OsVersion Version() override { return version; }
+  std::string SiteHost() override { return "http://site.test"; }
+};
+
+class FakeTable;
+
+struct FakeWait : WaitPort {
+  FakeTable* table = nullptr;
+  void WaitWithEvents(int ms) override;
+  void WaitUntil(const std::function<bool()>& done) override;
+  void Sleep(int ms) override;
+};
+
+// The table under test. Advance() lets virtual time pass: scheduled events happen and enabled
+// timers of the model fire at their intervals.
+class FakeTable {
+ public:
+  FakeSocket socket;
+  FakeWindows windows;
+  FakeDialogs dialogs;
+  FakeWait wait;
+  FakeBrowser browser;
+  FakeShell shell;
+  FakeSystem system;
+  Client c;
+  std::int64_t now = 0;
+  // How long a connect takes to complete, or nothing when it never does.
+  std::optional<int> connectDelayMs = 0;
+
+  FakeTable() : c(MakePorts()) {
+    wait.table = this;
+    c.forms.ForEach([this](Form& f) {
+      f.ForEachControl([this](const std::string& name, int, Control& ctl) {
+        if (ctl.kind == ControlKind::Timer) timers_.push_back({name, &ctl, 0});
+      });
+    });
+  }
+
+  static std::string LaunchLine(const std::string& account = "alice", const std::string& ticket = "t1",
+                                int route = 0) {
+    return account + "$" + ticket + "$127.0.0.1$4000$东区一号桌$" + std::to_string(route) + "$$0$$$";
+  }
+
+  // Runs the load handler; false when the program ended during start-up.
+  bool Start(const std::string& commandLine = LaunchLine()) {
+    system.commandLine = commandLine;
+    try {
+      OnMainFormLoad(c);
+    } catch (const ProgramEnded&) {
+      return false;
+    }
+    return true;
+  }
+
+  void At(std::int64_t when, std::function<void()> fn) { scheduled_.emplace(when, std::move(fn)); }
+
+  // One millisecond of virtual time.
+  void Step() {
+    ++now;
+    if (socket.state == sock::Connecting && connectDelayMs && now >= connectStartedAt_ + *connectDelayMs)
+      socket.state = socket.connectSucceeds ? sock::Connected : sock::Error;
+    if (socket.state != sock::Connecting) connectStartedAt_ = now;
+    while (!scheduled_.empty() && scheduled_.begin()->first <= now) {
+      auto fn = std::move(scheduled_.begin()->second);
+      scheduled_.erase(scheduled_.begin());
+      fn();
+    }
+    for (auto& t : timers_) {
+      if (!t.ctl->enabled || t.ctl->interval <= 0) {
+        t.elapsed = 0;
+        continue;
+      }
+      if (++t.elapsed >= t.ctl->interval) {
+        t.elapsed = 0;
+        FireTimer(c, t.name);
+      }
+    }
+    CheckTableWindowState(c);
+  }
+  // Waits inside handlers let time pass too, so this runs until the clock reaches the end.
+  void Advance(int ms) {
+    std::int64_t end = now + ms;
+    while (now < end) Step();
+  }
+  // Advances and reports whether the program ended meanwhile.
+  bool AdvanceUntilEnd(int ms) {
+    try {
+      Advance(ms);
+    } catch (const ProgramEnded&) {
+      return true;
+    }
+    return false;
+  }
+
+  // A message from the lobby to the table window; its result.
+  std::int32_t Message(std::uint32_t m) { return c.windowProc(m, 0, 0); }
+  // A person's input, as the view would report it.
+  void Input(const std::string& form, const std::string& control, int index, InputKind kind, int key = 0) {
+    InputEvent e;
+    e.form = form;
+    e.control = control;
+    e.index = index;
+    e.kind = kind;
+    e.keyCode = key;
+    c.input.Dispatch(e);
+    CheckTableWindowState(c);
+  }
+
+  // Bytes from the server, as one data event.
+  void Deliver(const std::vector<std::uint8_t>& bytes) {
+    socket.inbox.insert(socket.inbox.end(), bytes.begin(), bytes.end());
+    OnSocketData(c);
+  }
+  void Deliver(const Packet& p) { Deliver(std::vector<std::uint8_t>(p.bytes.begin(), p.bytes.end())); }
+
+  std::vector<Packet> SentPackets() const {
+    std::vector<Packet> out;
+    for (const auto& s : socket.sent) {
+      Packet p;
+      for (std::size_t i = 0; i < kPacketSize && i < s.size(); ++i) p.bytes[i] = s[i];
+      out.push_back(p);
+    }
+    return out;
+  }
+
+ private:
+  Ports MakePorts() {
+    Ports p;
+    p.socket = &socket;
+    p.windows = &windows;
+    p.dialogs = &dialogs;
+    p.wait = &wait;
+    p.browser = &browser;
+    p.shell = &shell;
+    p.system = &system;
+    return p;
+  }
+  struct TimerSlot {
+    std::string name;
+    Control* ctl;
+    int elapsed;
+  };
+  std::vector<TimerSlot> timers_;
+  std::multimap<std::int64_t, std::function<void()>> scheduled_;
+  std::int64_t connectStartedAt_ = 0;
+};
+
+inline void FakeWait::WaitWithEvents(int ms) { table->Advance(ms); }
+inline void FakeWait::WaitUntil(const std::function<bool()>& done) {
+  // A wait that never ends is a fault of the scenario; ten virtual minutes stand for never.
+  for (int i = 0; i < 600000 && !done(); ++i) table->Step();
+  if (!done()) throw std::runtime_error("wait never ended");
+}
+inline void FakeWait::Sleep(int ms) { table->now += ms; }
+
+inline Packet MakeEnterResult(std::uint8_t result, std::uint8_t turnSeconds = 15, const std::string& advert = "") {
+  Packet p = Packet::OfType(msg::EnterResult);
+  p[11] = turnSeconds;
+  p[15] = result;
+  for (std::size_t i = 0; i < advert.size() && i < 100; ++i) p[16 + i] = std::uint8_t(advert[i]);
+  return p;
+}
+
+}  // namespace zandorel::testing
