@@ -1,6 +1,7 @@
 #include "qt/automation_server.h"
 
 #include <QLocalSocket>
+#include <QPointer>
 
 namespace zandorel {
 
@@ -10,11 +11,13 @@ AutomationServer::AutomationServer(std::function<std::string(const std::string&)
     while (QLocalSocket* s = server_.nextPendingConnection()) {
       connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
       connect(s, &QLocalSocket::readyRead, this, [this, s] {
-        while (s->canReadLine()) {
-          std::string line = s->readLine().toStdString();
+        QPointer<QLocalSocket> alive(s);
+        while (alive && alive->canReadLine()) {
+          std::string line = alive->readLine().toStdString();
           std::string answer = handle_(line) + "\n";
-          s->write(answer.data(), qint64(answer.size()));
-          s->flush();
+          if (!alive) break;
+          alive->write(answer.data(), qint64(answer.size()));
+          alive->flush();
         }
       });
     }

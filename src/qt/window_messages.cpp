@@ -1,6 +1,7 @@
 #include "qt/window_messages.h"
 
 #include <QLocalSocket>
+#include <QPointer>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -146,8 +147,12 @@ void WindowListener::OnConnection() {
   while (QLocalSocket* s = server_.nextPendingConnection()) {
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
     connect(s, &QLocalSocket::readyRead, this, [this, s] {
-      while (s->bytesAvailable() >= 16) {
-        QByteArray f = s->read(16);
+      // Handlers may wait while events are processed, and the peer may hang up meanwhile: take the
+      // frames out first and look after each one whether the connection is still there.
+      std::vector<QByteArray> frames;
+      while (s->bytesAvailable() >= 16) frames.push_back(s->read(16));
+      QPointer<QLocalSocket> alive(s);
+      for (const QByteArray& f : frames) {
         auto word = [&](int i) {
           std::uint32_t v = 0;
           for (int b = 0; b < 4; ++b) v |= std::uint32_t(std::uint8_t(f[i * 4 + b])) << (8 * b);
@@ -155,11 +160,11 @@ void WindowListener::OnConnection() {
         };
         bool send = word(0) == kFrameSend;
         std::int32_t result = handler_(send, word(1), std::int32_t(word(2)), std::int32_t(word(3)));
-        if (send && s->state() == QLocalSocket::ConnectedState) {
+        if (send && alive && alive->state() == QLocalSocket::ConnectedState) {
           char out[4];
           for (int b = 0; b < 4; ++b) out[b] = char(std::uint32_t(result) >> (8 * b));
-          s->write(out, 4);
-          s->flush();
+          alive->write(out, 4);
+          alive->flush();
         }
       }
     });

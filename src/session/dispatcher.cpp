@@ -4,6 +4,7 @@
 
 #include "link/lobby_link.h"
 #include "platform/text_codec.h"
+#include "session/transport.h"
 
 namespace zandorel {
 
@@ -41,6 +42,27 @@ void OnEnterResult(Client& c, const Packet& p) {
   c.ports.system->EndProgram();
 }
 
+// What every deal does to the session before and after the deal itself is shown.
+void OnRoundStartMessage(Client& c, const Packet& p) {
+  TableState& st = c.st;
+  MainForm& m = c.forms.main;
+  ArmTask(st, ReadyCountdownTask, false);
+  ArmTask(st, TurnCountdownTask, false);
+  m.TimerKeepAlive.enabled = false;
+  if (c.forms.frmExit.loaded && c.forms.frmExit.visible) {
+    c.forms.frmExit.visible = false;
+    c.forms.frmExit.loaded = false;
+  }
+  st.ButtonPressed[2] = true;
+  for (Control& mark : m.OK) mark.visible = false;
+  if (c.packetHandlers[msg::RoundStart]) {
+    c.packetHandlers[msg::RoundStart](p);
+  } else if (c.ports.windows->Exists(kLobbyTitle)) {
+    PostToLobby(c, kMsgRoundStarted);
+  }
+  st.RoundInProgress = true;
+}
+
 void DispatchPacket(Client& c) {
   TableState& st = c.st;
   const Packet p = st.InboundPacket;
@@ -52,6 +74,8 @@ void DispatchPacket(Client& c) {
   try {
     if (type == msg::EnterResult)
       OnEnterResult(c, p);
+    else if (type == msg::RoundStart)
+      OnRoundStartMessage(c, p);
     else if (c.packetHandlers[type])
       c.packetHandlers[type](p);
   } catch (const std::exception&) {

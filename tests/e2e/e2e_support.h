@@ -280,6 +280,26 @@ class ClientProcess {
   int auto_ = -1;
 };
 
+// A message to a window of the given folder, as the lobby would post or send it; a send's result.
+inline std::optional<std::int32_t> MessageWindow(const std::string& folder, const std::string& title, std::uint32_t msg,
+                                                 bool sendIt = false) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::string path = folder + "/" + title;
+  std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::uint32_t frame[4] = {sendIt ? 2u : 1u, msg, 0, 0};
+  send(fd, frame, sizeof frame, MSG_NOSIGNAL);
+  std::int32_t result = 0;
+  if (sendIt && !ReadFull(fd, &result, 4, 5000)) result = -1;
+  close(fd);
+  return result;
+}
+
 inline std::string LaunchLine(int port, const std::string& account = "alice", const std::string& ticket = "tk-1",
                               int route = 0) {
   return account + "$" + ticket + "$127.0.0.1$" + std::to_string(port) + "$东区一号桌$" + std::to_string(route) +
