@@ -10,6 +10,9 @@ constexpr const char* kSecret = "0123456789abcdef-secret";
 TEST(Ticket, MatchesAnIndependentlyComputedMac) {
   // HMAC-SHA256("0123456789abcdef-secret", "alice$2000000000"), first 32 hex digits.
   EXPECT_EQ(MakeTicket(kSecret, "alice", 2000000000), "2000000000.1d9de88e36bbd91c82f15b11fca99f14");
+  // The lobby stand-in's own vectors: tickets it issues pass here.
+  EXPECT_EQ(MakeTicket("s3cret", "alice", 1700000000), "1700000000.5362e27026278017e344b76befe35fa1");
+  EXPECT_EQ(MakeTicket("s3cret", "bob", 2000000000), "2000000000.4238d6f558389b70f7db58c3eb33526a");
 }
 
 TEST(Ticket, ChecksSignatureExpiryAndForm) {
@@ -42,11 +45,14 @@ TEST(Ticket, ChecksSignatureExpiryAndForm) {
 TEST(Ticket, AccountNames) {
   EXPECT_TRUE(IsValidAccountName("a"));
   EXPECT_TRUE(IsValidAccountName("Player_01-x"));
+  EXPECT_TRUE(IsValidAccountName("john.doe@home"));
   EXPECT_TRUE(IsValidAccountName(std::string(16, 'z')));
   EXPECT_FALSE(IsValidAccountName(""));
   EXPECT_FALSE(IsValidAccountName(std::string(17, 'z')));
   EXPECT_FALSE(IsValidAccountName("~bot1"));
-  EXPECT_FALSE(IsValidAccountName("a'b"));
+  EXPECT_FALSE(IsValidAccountName("a$b"));
+  EXPECT_FALSE(IsValidAccountName("a b"));
+  EXPECT_FALSE(IsValidAccountName("a\nb"));
   EXPECT_FALSE(IsValidAccountName("名字"));
 }
 

@@ -31,8 +31,7 @@ std::string Signature(std::string_view secret, std::string_view account, std::in
 bool IsValidAccountName(std::string_view account) {
   if (account.empty() || account.size() > 16) return false;
   for (char c : account) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '-';
+    const bool ok = c > ' ' && c < 0x7F && c != '$' && c != '~';
     if (!ok) return false;
   }
   return true;

@@ -11,8 +11,9 @@ namespace zandorel::server {
 
 enum class TicketCheck { Valid, Malformed, BadSignature, Expired };
 
-// Accounts are 1..16 characters of letters, digits, '_' and '-': they travel in 16-byte
-// single-byte fields and appear in pages and file names, so nothing else is let in.
+// Accounts are 1..16 printable ASCII characters other than space, '$' (which separates the account
+// from the expiry in the signed text) and '~' (which marks the server's bots): they travel in 16-byte
+// single-byte fields and go into the log.
 bool IsValidAccountName(std::string_view account);
 
 std::string MakeTicket(std::string_view secret, std::string_view account, std::int64_t expiry);
