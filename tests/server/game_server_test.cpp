@@ -172,8 +172,11 @@ TEST_F(GameServerTest, RefusesBadAndExpiredTickets) {
   for (const Case& c : cases) {
     LoopbackClient client(server->port());
     client.Send(LoginPacket(msg::EnterTable, c.account, c.ticket));
-    ASSERT_TRUE(Until([&] { return !client.Poll(); }, 5)) << c.name;
+    ASSERT_TRUE(Until([&] { return client.Poll() && !client.received.empty(); }, 5)) << c.name;
     ASSERT_EQ(client.received.size(), 1u) << c.name;
+    // The server leaves the closing to the client, which must read the answer first.
+    Until([] { return false; }, 0.05);
+    EXPECT_TRUE(client.Poll()) << c.name;
     EXPECT_EQ(client.received[0].MessageType(), msg::EnterResult) << c.name;
     EXPECT_EQ(client.received[0][15], kEnterRefused) << c.name;
   }
@@ -277,7 +280,7 @@ TEST_F(GameServerTest, ReconnectWithinTheGraceCatchesUpWithoutGapsOrRepeats) {
            {"ann", MakeTicket(kSecret, "ann", UnixNow() + 7200)}, {"zed", MakeTicket(kSecret, "zed", UnixNow() + 60)}}) {
     LoopbackClient other(server->port());
     other.Send(LoginPacket(msg::ReconnectRequest, account, ticket, seen));
-    ASSERT_TRUE(Until([&] { return !other.Poll(); }, 5));
+    ASSERT_TRUE(Until([&] { return other.Poll() && !other.received.empty(); }, 5));
     ASSERT_EQ(other.received.size(), 1u);
     EXPECT_EQ(other.received[0].MessageType(), msg::ReconnectResult);
     EXPECT_EQ(other.received[0][15], 0);

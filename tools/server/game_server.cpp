@@ -229,6 +229,14 @@ void GameServer::WriteTo(Conn& c) {
   }
 }
 
+void GameServer::Refuse(Conn& c, const Packet& answer) {
+  // The client ends by itself once it has read the answer. Closing first could make it notice the
+  // closed link before the answer and leave the table without telling the player why.
+  Queue(c, answer);
+  c.retired = true;
+  c.deadline = Now() + kRetireSeconds;
+}
+
 void GameServer::Queue(Conn& c, const Packet& p) {
   c.out.append(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
 }
@@ -298,8 +306,7 @@ void GameServer::Login(Conn& c, const Packet& p) {
   if (check != TicketCheck::Valid) {
     static const char* const kWhy[] = {"valid", "malformed", "bad signature", "expired"};
     Log("login refused (" + std::string(kWhy[static_cast<int>(check)]) + "): " + Printable(f.account));
-    Queue(c, EnterResult(kEnterRefused, config_.table.turnSeconds, ""));
-    c.closeWhenSent = true;
+    Refuse(c, EnterResult(kEnterRefused, config_.table.turnSeconds, ""));
     return;
   }
   const double now = Now();
@@ -320,8 +327,7 @@ void GameServer::Login(Conn& c, const Packet& p) {
   const bool full = tables_.size() >= config_.maxTables;
   if (!profile || profile->wealth < config_.table.roomStake || full) {
     Log("login cannot start a table: " + f.account + (profile ? "" : " (account store failed)"));
-    Queue(c, EnterResult(kEnterFailed, config_.table.turnSeconds, ""));
-    c.closeWhenSent = true;
+    Refuse(c, EnterResult(kEnterFailed, config_.table.turnSeconds, ""));
     return;
   }
   Session& s = sessions_[f.account];
@@ -376,8 +382,7 @@ void GameServer::Relogin(Conn& c, const Packet& p) {
   }
   if (!ok) {
     Log("re-login refused: " + Printable(f.account));
-    Queue(c, ReconnectResult(false));
-    c.closeWhenSent = true;
+    Refuse(c, ReconnectResult(false));
     return;
   }
   Session& s = it->second;

@@ -82,6 +82,7 @@ class GameServer {
   void ReadFrom(Conn& c);
   void WriteTo(Conn& c);
   void Queue(Conn& c, const Packet& p);
+  void Refuse(Conn& c, const Packet& answer);
   void HandlePacket(Conn& c, const Packet& p);
   void Login(Conn& c, const Packet& p);
   void Relogin(Conn& c, const Packet& p);
