@@ -1,4 +1,5 @@
 // zandorel-server: the reference game server with bots. See options.h for the command line.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,10 @@ void OnSignal(int) { stopRequested = true; }
 
 int main(int argc, char** argv) {
   using namespace zandorel::server;
+  // Standard input, output and error are taken even when the caller closed them, so that no socket
+  // is ever mistaken for the console.
+  for (int fd = 0; fd < 3; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
   std::string error;
   auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
