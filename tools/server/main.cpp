@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   // is ever mistaken for the console.
   for (int fd = 0; fd < 3; ++fd)
     if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  ::umask(077);  // the account database is nobody else's business
   std::string error;
   auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
