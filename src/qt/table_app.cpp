@@ -1,8 +1,11 @@
 #include "qt/table_app.h"
 
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <cstdlib>
 
 #include "link/exit_confirm.h"
+#include "ui/advert_panels.h"
 #include "link/lobby_link.h"
 #include "session/startup.h"
 #include "session/transport.h"
@@ -61,11 +64,26 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
     client_->forms.main.minimized = minimized;
     AfterEvent();
   };
+  // The panels are light: the page is fetched and shown as rich text, scripts and all else ignored.
   browser_.onNavigate = [this](int panel, const std::string& url) {
-    FormView* v = views_["MainForm"].get();
-    if (QTextBrowser* b = v->Browser(panel == 1 ? "WebBrowser1" : "WebBrowser2"))
-      b->setHtml(QString("<p style='font-family:sans-serif;color:#5a3b12;text-align:center'>%1</p>")
-                     .arg(QString::fromStdString(url).toHtmlEscaped()));
+    QNetworkRequest request(QUrl(QString::fromStdString(url)));
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = network_.get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, panel] {
+      reply->deleteLater();
+      bool ok = reply->error() == QNetworkReply::NoError;
+      if (ok) {
+        FormView* v = views_["MainForm"].get();
+        if (QTextBrowser* b = v->Browser(panel == 1 ? "WebBrowser1" : "WebBrowser2"))
+          b->setHtml(QString::fromUtf8(reply->readAll()));
+        OnAdvertLoaded(*client_, panel);
+      } else {
+        OnAdvertFailed(*client_, panel);
+      }
+      for (auto& b : log_.browsers)
+        if (b.panel == panel) b.visible = ok;
+      AfterEvent();
+    });
   };
 
   if (const char* path = std::getenv("ZANDOREL_AUTOMATION"); path && *path) {
