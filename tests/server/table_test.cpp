@@ -317,6 +317,33 @@ TEST(Table, DroppedLinkKeepsTheSeatForTheGraceThenEndsTheGame) {
   EXPECT_EQ(left[0][15], kLeftQuit);
 }
 
+TEST(Table, APlayerWhoseLinkDroppedAndStaysAwayAfterTheRoundMakesRoomForABot) {
+  TableConfig config;
+  config.botDelay = 1;
+  config.graceSeconds = 60;
+  Harness h(4, config);
+  h.table.SeatHuman(0, Human("ann"), h.now);
+  h.table.SeatHuman(1, Human("bob"), h.now);
+  h.Tick(1);  // a bot takes seat 2
+  h.table.Ready(0, h.now);
+  h.table.Ready(1, h.now);
+  ASSERT_EQ(h.table.phase(), Phase::Bidding);
+  h.table.LinkLost(1, h.now);
+  for (int i = 0; i < 200 && h.OfType("ann", msg::RoundResult).empty(); ++i) {
+    h.PlayAs("ann", 0);
+    h.Tick(1);
+  }
+  ASSERT_EQ(h.OfType("ann", msg::RoundResult).size(), 1u) << "the clock plays for the absent player";
+  ASSERT_FALSE(h.table.Closed());
+  h.Tick(60);
+  const auto gone = h.OfType("ann", msg::PlayerGone);
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(ReadText(gone[0], 16, 16), "bob");
+  h.Tick(1);
+  ASSERT_NE(h.table.Occupant(1), nullptr);
+  EXPECT_EQ(h.table.Occupant(1)->account, "~bot2");
+}
+
 TEST(Table, ShortOfGoldAfterARoundEndsTheTableForEveryone) {
   Harness h(9);
   h.table.SeatHuman(0, Human("p0"), h.now);

@@ -265,13 +265,16 @@ void Table::AfterRound(double now) {
     }
 }
 
-void Table::Vacate(int seat) {
+void Table::Vacate(int seat, double now) {
   const std::string account = seats_[seat].profile.account;
   const bool human = seats_[seat].kind == Kind::Human;
   seats_[seat] = Seat{};
   Broadcast(PlayerGone(account));
   if (human) released_.push_back(account);
-  if (!HasHumans()) closed_ = true;
+  if (!HasHumans())
+    closed_ = true;
+  else
+    fillAt_ = now + config_.botDelay;
 }
 
 void Table::CloseTable(int quitter, std::uint8_t reason) {
@@ -310,8 +313,7 @@ void Table::Leave(int seat, double now, const std::string& notice) {
   if (!IsHuman(seat) || closed_) return;
   if (!notice.empty()) Send(seat, ForcedExit(notice));
   if (phase_ == Phase::Waiting) {
-    Vacate(seat);
-    if (!closed_ && OpenSeat() >= 0) fillAt_ = now + config_.botDelay;
+    Vacate(seat, now);
     return;
   }
   Escape(seat, notice.empty());
@@ -370,7 +372,7 @@ void Table::Tick(double now) {
     for (int s = 0; s < 3 && !closed_; ++s) {
       if (seats_[s].kind != Kind::Human || seats_[s].connected || now < seats_[s].dropAt + config_.graceSeconds) continue;
       if (phase_ == Phase::Waiting)
-        Vacate(s);
+        Vacate(s, now);
       else
         Escape(s, true);
       acted = true;

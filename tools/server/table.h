@@ -104,7 +104,7 @@ class Table {
   void RedealAfterNoBid();
   void AfterRound(double now);
   void ArmClock(double now);
-  void Vacate(int seat);
+  void Vacate(int seat, double now);
   void CloseTable(int quitter, std::uint8_t reason);
   void Escape(int seat, bool penalty);
   BotView ViewOf(int seat) const;
