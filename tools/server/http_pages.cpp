@@ -7,8 +7,8 @@ constexpr const char* kAdvertPage = R"(<!DOCTYPE html>
 <html lang="zh"><head><meta charset="utf-8"><title>Zandorel</title>
 <style>html,body{margin:0;height:100%%;overflow:hidden;font-family:sans-serif}
 body{display:flex;align-items:center;justify-content:center;background:linear-gradient(135deg,#7a1010,#c8962c);color:#fff8e0}
-div{text-align:center;font-size:%s}</style></head>
-<body><div>斗智斗勇 · 三人对局<br><small>每局结算扣税 3%%</small></div></body></html>
+div{text-align:center;font-size:%s;line-height:1.4}small{font-size:70%%}</style></head>
+<body><div>斗智斗勇<br>三人对局<br><small>每局结算扣税 3%%</small></div></body></html>
 )";
 
 constexpr const char* kRulesPage = R"(<!DOCTYPE html>
@@ -89,8 +89,9 @@ std::optional<std::string> AnswerHttp(std::string_view received) {
   const bool head = method == "HEAD";
   if (method != "GET" && !head) return Response("405 Method Not Allowed", "", false);
   target = target.substr(0, target.find('?'));
-  if (target == "/ad/adkvo.php") return Response("200 OK", Format(kAdvertPage, "28px"), head);
-  if (target == "/ad/adkvo_86.php") return Response("200 OK", Format(kAdvertPage, "21px"), head);
+  // The panels are 160 × 120 pixels on a full-size table and 125 × 94 on the reduced one.
+  if (target == "/ad/adkvo.php") return Response("200 OK", Format(kAdvertPage, "18px"), head);
+  if (target == "/ad/adkvo_86.php") return Response("200 OK", Format(kAdvertPage, "14px"), head);
   if (target == "/gameinfo/kvo/index.php" || target == "/gameinfo/kvo/")
     return Response("200 OK", kRulesPage, head);
   return Response("404 Not Found", "<!DOCTYPE html><title>404</title><p>没有这个页面。</p>\n", head);
