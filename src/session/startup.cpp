@@ -127,6 +127,7 @@ void OnMainFormLoad(Client& c) {
   ClearAllTasks(st);
   st.LoginPending = st.BidPending = st.MayPlay = false;
   st.MusicOn = st.EffectsOn = st.VoiceOn = true;
+  st.StartPending = true;
   for (auto& start : c.soundStartup) start();
   st.StallTicks = 0;
   st.RoundPrepared = false;

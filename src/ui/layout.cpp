@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "link/lobby_link.h"
+
 namespace zandorel {
 
 void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double w, double h) {
@@ -68,13 +70,20 @@ void SizeTableWindow(Client& c, int screenWidthPx, int screenHeightPx) {
 void PlaceFrame(Client& c) {
   MainForm& m = c.forms.main;
   m.Skin.picture = kPictureSkin;
+  m.ImgIcon.picture = kPictureIcon;
+  for (std::size_t i = 1; i < 4; ++i) {
+    m.ImgMin[i].picture = kPictureMinimizeFaces + int(i) - 1;
+    m.ImgClose[i].picture = kPictureCloseFaces + int(i) - 1;
+  }
+  m.ImgMin[0].picture = m.ImgMin[1].picture;
+  m.ImgClose[0].picture = m.ImgClose[1].picture;
   m.ImgIcon.left = 50;
   m.ImgIcon.top = 50;
   m.ImgIcon.width = m.ImgIcon.height = 240;
   for (std::size_t i = 0; i < 4; ++i) {
     for (ControlArray* a : {&m.ImgClose, &m.ImgMin}) {
-      (*a)[i].width = 285;
-      (*a)[i].height = 255;
+      (*a)[i].width = 19 * 15;
+      (*a)[i].height = 17 * 15;
       (*a)[i].visible = i == 0;
     }
   }
@@ -94,10 +103,24 @@ void PlaceFrame(Client& c) {
   m.lcaption.forecolor = 0xFFFFFF;
 }
 
+int TableButtonNormalElement(const TableState& st, int k) {
+  if (k < 2) return 2 * k;
+  if (k == 2) return st.StartPending && st.RoundCount < 1 ? 4 : 6;
+  return 2 * k + 2;
+}
+
 void LayoutFirstPass(Client& c) {
   MainForm& m = c.forms.main;
   const TableState& st = c.st;
-  for (std::size_t k = 0; k < m.AnNiu.size(); ++k) PlaceScaled(st, m.AnNiu[k], 556 + 52.0 * double(k), 716, 48, 40);
+  // The table buttons in a row along the bottom right, each the size of its picture.
+  double x = 470;
+  for (std::size_t k = 0; k < m.AnNiu.size(); ++k) {
+    bool narrow = k < 2;
+    double w = narrow ? 48 : 55;
+    PlaceScaled(st, m.AnNiu[k], x, 724, w, narrow ? 30 : 31);
+    m.AnNiu[k].picture = ButtonPictureId(st, TableButtonNormalElement(st, int(k)));
+    x += w + 4;
+  }
   static constexpr double kHeads[3][2] = {{36, 560}, {24, 190}, {930, 190}};
   for (std::size_t r = 0; r < 3; ++r) {
     for (ControlArray* a : {&m.Tou, &m.Nid, &m.Cash, &m.Level, &m.OK}) (*a)[r].exists = true;
@@ -106,7 +129,7 @@ void LayoutFirstPass(Client& c) {
     PlaceScaled(st, m.Nid[r], x - 14, y + 64, 98, 16);
     PlaceScaled(st, m.Cash[r], x - 14, y + 80, 98, 16);
     PlaceScaled(st, m.Level[r], x - 14, y + 96, 98, 16);
-    PlaceScaled(st, m.OK[r], x + 16, y - 34, 40, 30);
+    PlaceScaled(st, m.OK[r], x, y - 34, 70, 29);
     for (ControlArray* a : {&m.Nid, &m.Cash, &m.Level}) {
       (*a)[r].forecolor = 0xFFFFFF;
       (*a)[r].fontsize = st.ScaleX < 1 ? 8 : 9;
@@ -130,6 +153,10 @@ void LayoutSecondPass(Client& c) {
   }
   for (std::size_t k = 0; k < 3; ++k) PlaceScaled(st, m.imgDipai[k], 440 + 50.0 * double(k), 48, 45, 60);
   PlaceScaled(st, m.Time_Img, 482, 436, 60, 60);
+  m.Time_Img.picture = kPictureClock;
+  PlaceScaled(st, m.imgDizhu, 120, 590, 64, 64);
+  m.imgDizhu.picture = kPictureLandlord;
+  for (Control& frame : m.imgWugokuang) frame.picture = kPictureWildFrame;
   PlaceScaled(st, m.Number[0], 494, 454, 18, 24);
   PlaceScaled(st, m.Number[1], 512, 454, 18, 24);
   PlaceScaled(st, m.lblDifen, 700, 12, 140, 20);

@@ -20,7 +20,16 @@ void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double 
 // Picture ids of the table pictures.
 inline constexpr int kPictureTableGreen = 1;
 inline constexpr int kPictureTableSmall = 2;
-inline constexpr int kPictureTableBlue = 3;
-inline constexpr int kPictureSkin = 4;
+inline constexpr int kPictureTableBlue = 1003;
+inline constexpr int kPictureSkin = 1004;
+inline constexpr int kPictureIcon = 1005;
+inline constexpr int kPictureMinimizeFaces = 1006;  // normal, hover, pressed
+inline constexpr int kPictureCloseFaces = 1009;
+inline constexpr int kPictureLandlord = 1012;
+inline constexpr int kPictureClock = 1013;
+inline constexpr int kPictureWildFrame = 1014;
+
+// Element of the table-button picture table that a table button shows when nothing is on it.
+int TableButtonNormalElement(const TableState& st, int k);
 
 }  // namespace zandorel
