@@ -1,0 +1,457 @@
+#include "server/table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "server/bot.h"
+#include "server/play_check.h"
+
+namespace zandorel::server {
+namespace {
+
+Profile Human(const std::string& account, std::int64_t wealth = 10000) {
+  Profile p;
+  p.account = account;
+  p.nickname = account;
+  p.wealth = wealth;
+  return p;
+}
+
+// A table on a virtual clock, with the packets each player received.
+struct Harness {
+  explicit Harness(std::uint64_t seed, TableConfig config = {}) : table(1, config, seed) {}
+
+  void Collect() {
+    for (auto& out : table.Outbox()) got[out.account].push_back(out.packet);
+    table.Outbox().clear();
+  }
+  void Tick(double dt = 0) {
+    now += dt;
+    table.Tick(now);
+    Collect();
+  }
+  std::vector<Packet> OfType(const std::string& account, std::uint8_t type) const {
+    std::vector<Packet> out;
+    if (auto it = got.find(account); it != got.end())
+      for (const Packet& p : it->second)
+        if (p.MessageType() == type) out.push_back(p);
+    return out;
+  }
+  // The seat leads when the last turn message it saw handed it a fresh trick.
+  bool Leads(const std::string& account, int seat) const {
+    auto turns = OfType(account, msg::TurnUpdate);
+    if (turns.empty()) return false;
+    const Packet& t = turns.back();
+    return t[15] == 1 && t[11] == MaskOf(seat);
+  }
+  // A player who never bids and, when the turn comes, leads its lowest card or passes.
+  void PlayAs(const std::string& account, int seat) {
+    if (table.Actor() != seat) return;
+    if (table.phase() == Phase::Bidding) {
+      table.Bid(seat, 0, now);
+    } else if (table.phase() == Phase::Playing) {
+      BotView v;
+      v.seat = seat;
+      v.hand = table.Hand(seat);
+      Reading dummy;
+      v.last = Leads(account, seat) ? nullptr : &dummy;
+      table.Play(seat, ClockPlay(v), now);
+    }
+    Collect();
+  }
+
+  Table table;
+  double now = 100;
+  std::map<std::string, std::vector<Packet>> got;
+};
+
+TEST(Table, WholeRoundAgainstTwoBots) {
+  TableConfig config;
+  config.botDelay = 0.5;
+  Harness h(7, config);
+  h.table.SeatHuman(0, Human("ann"), h.now);
+  h.Collect();
+  ASSERT_EQ(h.OfType("ann", msg::SeatInfo).size(), 1u);
+  const Packet own = h.OfType("ann", msg::SeatInfo)[0];
+  EXPECT_EQ(own[6], 1);
+  EXPECT_EQ(own[226], 1);
+  EXPECT_EQ(ReadText(own, 168, 16), "ann");
+  EXPECT_EQ(own[208], 0);
+
+  h.Tick(0.4);
+  EXPECT_EQ(h.OfType("ann", msg::SeatInfo).size(), 1u) << "bots wait for the delay";
+  h.Tick(0.2);
+  const auto seats = h.OfType("ann", msg::SeatInfo);
+  ASSERT_EQ(seats.size(), 3u);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(seats[i][6], 1) << "byte 6 is always the receiver's seat";
+    EXPECT_EQ(seats[i][208], 1) << "bots sit down ready";
+  }
+  EXPECT_EQ(h.table.phase(), Phase::Waiting) << "the human has not pressed Ready";
+
+  h.table.Ready(0, h.now);
+  h.Collect();
+  ASSERT_EQ(h.OfType("ann", msg::PlayerReady).size(), 1u);
+  ASSERT_EQ(h.table.phase(), Phase::Bidding);
+  const auto deal = h.OfType("ann", msg::RoundStart);
+  ASSERT_EQ(deal.size(), 1u);
+  std::set<int> ids;
+  for (int i = 0; i < 17; ++i) ids.insert(CardIdOf(static_cast<CardCode>(deal[0].U32(16 + 4 * i))));
+  EXPECT_EQ(ids.size(), 17u);
+  EXPECT_EQ(deal[0][96], 4) << "a wild rank makes its four cards wild";
+  EXPECT_EQ(h.OfType("ann", msg::BidUpdate).at(0)[15], 2);
+
+  for (int step = 0; step < 2000 && h.OfType("ann", msg::RoundResult).empty(); ++step) {
+    h.PlayAs("ann", 0);
+    h.Tick(0.5);
+  }
+  const auto results = h.OfType("ann", msg::RoundResult);
+  ASSERT_EQ(results.size(), 1u);
+
+  // The landlord was named with the bottom cards, then the silent first pass opened the play.
+  const auto bids = h.OfType("ann", msg::BidUpdate);
+  const auto named = std::find_if(bids.begin(), bids.end(), [](const Packet& p) { return p[15] == 1; });
+  ASSERT_NE(named, bids.end());
+  const auto turns = h.OfType("ann", msg::TurnUpdate);
+  ASSERT_FALSE(turns.empty());
+  EXPECT_EQ(turns[0][15], 1);
+  EXPECT_EQ(turns[0][17], 0);
+  EXPECT_EQ(turns[0][11], (*named)[6]);
+
+  // Every card is accounted for: played, revealed, or still in the own hand.
+  std::set<int> seen;
+  for (const Packet& t : turns)
+    for (int i = 0; i < t[17]; ++i) seen.insert(t[23 + 4 * i]);
+  const Packet& r = results[0];
+  for (int k = 0; k < 2; ++k)
+    for (const CardCode c : h.table.Hand(*SeatOfMask(r[176 + k]))) seen.insert(CardIdOf(c));
+  for (const CardCode c : h.table.Hand(0)) seen.insert(CardIdOf(c));
+  EXPECT_EQ(seen.size(), 54u);
+
+  // The sheet's figures add up and the human's balance moved by its final score.
+  std::int64_t totals = 0;
+  for (int row = 0; row < 3; ++row) {
+    std::int64_t total = 0, final = 0;
+    for (int b = 7; b >= 0; --b) {
+      total = total * 256 + r[192 + 8 * row + b];
+      final = final * 256 + r[220 + 8 * row + b];
+    }
+    if (r[188 + row] == 0) total = -total;
+    if (r[216 + row] == 0) final = -final;
+    totals += total;
+    EXPECT_NE(total, 0);
+    EXPECT_LE(std::abs(final), std::abs(total));
+    if (r[184 + row] == 1) {
+      ASSERT_EQ(h.table.Changed().size(), 1u);
+      EXPECT_EQ(h.table.Changed()[0].wealth, 10000 + final);
+      EXPECT_EQ(r[244 + row], LevelOf(h.table.Changed()[0].points));
+    }
+  }
+  EXPECT_EQ(totals % 100, 0);
+  EXPECT_EQ(h.table.phase(), Phase::Waiting);
+}
+
+TEST(Table, BotTablesPlayRoundAfterRoundWithoutStalling) {
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    for (bool wild : {true, false}) {
+      TableConfig config;
+      config.botDelay = 0;
+      config.wild = wild;
+      Harness h(seed, config);
+      for (int s = 0; s < 3; ++s) h.table.SeatBot(s, h.now);
+      for (int step = 0; step < 200 && h.table.RoundsPlayed() < 20; ++step) h.Tick(1);
+      EXPECT_GE(h.table.RoundsPlayed(), 20u) << "seed " << seed << (wild ? " wild" : " plain");
+    }
+  }
+}
+
+TEST(Table, RefusedPlaysLeaveTheTurnWhereItWas) {
+  TableConfig config;
+  config.botDelay = 1000;  // the bots never get to move
+  Harness h(11, config);
+  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  // Auction: the first bidder takes it with 30.
+  const int landlord = h.table.Actor();
+  h.table.Bid(landlord, 30, h.now);
+  h.Collect();
+  ASSERT_EQ(h.table.phase(), Phase::Playing);
+  ASSERT_EQ(h.table.Actor(), landlord);
+  const std::string who = "p" + std::to_string(landlord);
+  const auto sent = h.got[who].size();
+
+  const auto lowest = [&](int seat) {
+    return *ClaimFor(h.table.Hand(seat), Single,
+                     std::array<std::int16_t, 1>{std::int16_t(RankOf(h.table.Hand(seat)[0]))});
+  };
+  const PlayClaim single = lowest(landlord);
+  PlayClaim pass;
+  pass.pass = true;
+  PlayClaim stranger;  // a card of another hand
+  stranger.pattern = Single;
+  stranger.ids.push_back(CardIdOf(h.table.Hand(NextSeat(landlord))[0]));
+  PlayClaim twice = single;  // one card named twice as a pair
+  twice.ids.push_back(twice.ids[0]);
+  twice.pattern = Pair;
+  PlayClaim misread = single;  // one card claimed as a pair
+  misread.pattern = Pair;
+  for (const PlayClaim* bad : {&pass, &stranger, &twice, &misread}) {
+    h.table.Play(landlord, *bad, h.now);
+    h.Collect();
+    EXPECT_EQ(h.table.Actor(), landlord);
+    EXPECT_EQ(h.got[who].size(), sent);
+  }
+  EXPECT_EQ(h.table.Hand(landlord).size(), 20u);
+
+  // Out of turn is ignored too, and a legal lead goes through.
+  const int other = NextSeat(landlord);
+  h.table.Play(other, lowest(other), h.now);
+  EXPECT_EQ(h.table.Hand(other).size(), 17u);
+  h.table.Play(landlord, single, h.now);
+  h.Collect();
+  EXPECT_EQ(h.table.Hand(landlord).size(), 19u);
+  EXPECT_EQ(h.table.Actor(), other);
+  EXPECT_EQ(h.got[who].size(), sent + 1);
+}
+
+TEST(Table, LastBidIsShownAfterTheLandlordIsNamed) {
+  TableConfig config;
+  config.botDelay = 1000;
+  Harness h(5, config);
+  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  const int first = h.table.Actor();
+  h.table.Bid(first, 10, h.now);
+  h.table.Bid(NextSeat(first), 0, h.now);
+  h.table.Bid(NextSeat(first), 30, h.now);  // out of turn: ignored
+  h.table.Bid(NextSeat(NextSeat(first)), 10, h.now);  // not above 10: ignored
+  h.table.Bid(NextSeat(NextSeat(first)), 20, h.now);
+  h.Collect();
+  const auto bids = h.OfType("p0", msg::BidUpdate);
+  ASSERT_EQ(bids.size(), 5u);
+  EXPECT_EQ(bids[0][15], 2);
+  EXPECT_EQ(bids[1][15], 0);
+  EXPECT_EQ(bids[1][11], 10);
+  EXPECT_EQ(bids[2][11], 0);
+  EXPECT_EQ(bids[3][15], 1) << "landlord first";
+  EXPECT_EQ(bids[3][6], MaskOf(NextSeat(NextSeat(first))));
+  EXPECT_EQ(bids[3][11], 20);
+  EXPECT_EQ(bids[4][15], 0) << "then the last bid";
+  EXPECT_EQ(bids[4][11], 20);
+  EXPECT_EQ(h.table.Hand(NextSeat(NextSeat(first))).size(), 20u);
+}
+
+TEST(Table, NobodyBidsGivesAnEmptySheetAndANewDealAfterReady) {
+  Harness h(9);
+  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  for (int i = 0; i < 3; ++i) h.table.Bid(h.table.Actor(), 0, h.now);
+  h.Collect();
+  const auto results = h.OfType("p1", msg::RoundResult);
+  ASSERT_EQ(results.size(), 1u);
+  for (int b = 188; b < 244; ++b)
+    if (b != 188 && b != 189 && b != 190 && b != 216 && b != 217 && b != 218) EXPECT_EQ(results[0][b], 0) << b;
+  EXPECT_EQ(h.table.phase(), Phase::Waiting);
+  EXPECT_TRUE(h.table.Changed().empty());
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.Collect();
+  EXPECT_EQ(h.OfType("p1", msg::RoundStart).size(), 2u);
+}
+
+TEST(Table, DeparturesBetweenRoundsAndDuringARound) {
+  TableConfig config;
+  config.botDelay = 1000;
+  Harness h(3, config);
+  h.table.SeatHuman(0, Human("ann"), h.now);
+  h.table.SeatHuman(1, Human("bob"), h.now);
+  h.table.SeatHuman(2, Human("cid"), h.now);
+  h.table.Leave(2, h.now);  // between rounds
+  h.Collect();
+  ASSERT_EQ(h.OfType("ann", msg::PlayerGone).size(), 1u);
+  EXPECT_EQ(ReadText(h.OfType("ann", msg::PlayerGone)[0], 16, 16), "cid");
+  EXPECT_EQ(h.table.Released(), std::vector<std::string>{"cid"});
+  h.table.Released().clear();
+  EXPECT_EQ(h.table.OpenSeat(), 2);
+
+  h.table.SeatHuman(2, Human("dan"), h.now);
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  ASSERT_EQ(h.table.phase(), Phase::Bidding);
+  h.table.Leave(1, h.now);  // running away
+  h.Collect();
+  const auto left = h.OfType("ann", msg::PlayerLeft);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0][6], 2);
+  EXPECT_EQ(left[0][15], kLeftQuit);
+  EXPECT_TRUE(h.OfType("bob", msg::PlayerLeft).empty()) << "the runaway is not told about itself";
+  EXPECT_TRUE(h.table.Closed());
+  ASSERT_EQ(h.table.Changed().size(), 1u);
+  EXPECT_EQ(h.table.Changed()[0].account, "bob");
+  EXPECT_EQ(h.table.Changed()[0].wealth, 10000 - 3 * 100) << "three farmer stakes at base 10";
+  EXPECT_EQ(h.table.Changed()[0].losses, 1);
+  EXPECT_EQ(h.table.Released().size(), 3u);
+}
+
+TEST(Table, DroppedLinkKeepsTheSeatForTheGraceThenEndsTheGame) {
+  TableConfig config;
+  config.botDelay = 1000;
+  config.graceSeconds = 60;
+  Harness h(4, config);
+  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.table.LinkLost(1, h.now);
+  h.Tick(30);
+  EXPECT_FALSE(h.table.Closed());
+  EXPECT_FALSE(h.table.IsConnected(1));
+  h.table.LinkBack(1);
+  h.Tick(40);
+  EXPECT_FALSE(h.table.Closed()) << "back within the grace";
+
+  h.table.LinkLost(2, h.now);
+  h.Tick(61);
+  EXPECT_TRUE(h.table.Closed());
+  const auto left = h.OfType("p0", msg::PlayerLeft);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0][6], 4);
+  EXPECT_EQ(left[0][15], kLeftQuit);
+}
+
+TEST(Table, APlayerWhoseLinkDroppedAndStaysAwayAfterTheRoundMakesRoomForABot) {
+  TableConfig config;
+  config.botDelay = 1;
+  config.graceSeconds = 60;
+  Harness h(4, config);
+  h.table.SeatHuman(0, Human("ann"), h.now);
+  h.table.SeatHuman(1, Human("bob"), h.now);
+  h.Tick(1);  // a bot takes seat 2
+  h.table.Ready(0, h.now);
+  h.table.Ready(1, h.now);
+  ASSERT_EQ(h.table.phase(), Phase::Bidding);
+  h.table.LinkLost(1, h.now);
+  for (int i = 0; i < 200 && h.OfType("ann", msg::RoundResult).empty(); ++i) {
+    h.PlayAs("ann", 0);
+    h.Tick(1);
+  }
+  ASSERT_EQ(h.OfType("ann", msg::RoundResult).size(), 1u) << "the clock plays for the absent player";
+  ASSERT_FALSE(h.table.Closed());
+  h.Tick(60);
+  const auto gone = h.OfType("ann", msg::PlayerGone);
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(ReadText(gone[0], 16, 16), "bob");
+  h.Tick(1);
+  ASSERT_NE(h.table.Occupant(1), nullptr);
+  EXPECT_EQ(h.table.Occupant(1)->account, "~bot2");
+}
+
+TEST(Table, ShortOfGoldAfterARoundEndsTheTableForEveryone) {
+  Harness h(9);
+  h.table.SeatHuman(0, Human("p0"), h.now);
+  h.table.SeatHuman(1, Human("p1", 50), h.now);
+  h.table.SeatHuman(2, Human("p2"), h.now);
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  for (int i = 0; i < 3; ++i) h.table.Bid(h.table.Actor(), 0, h.now);
+  h.Collect();
+  for (const char* who : {"p0", "p1", "p2"}) {
+    const auto left = h.OfType(who, msg::PlayerLeft);
+    ASSERT_EQ(left.size(), 1u) << who;
+    EXPECT_EQ(left[0][6], 2);
+    EXPECT_EQ(left[0][15], kLeftNoGold);
+  }
+  EXPECT_TRUE(h.table.Closed());
+}
+
+TEST(Table, ChatGoesToEveryHumanWithTheSpeakersMask) {
+  Harness h(1);
+  h.table.SeatHuman(0, Human("ann"), h.now);
+  h.table.SeatHuman(2, Human("bob"), h.now);
+  h.table.Chat(2, "hello");
+  h.table.Chat(2, "");
+  h.Collect();
+  for (const char* who : {"ann", "bob"}) {
+    const auto lines = h.OfType(who, msg::ChatLine);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][6], 4);
+    EXPECT_EQ(ReadText(lines[0], 16, 200), "hello");
+  }
+}
+
+}  // namespace
+}  // namespace zandorel::server
+
+namespace zandorel::server {
+namespace {
+
+// Random players doing random things at random times: the table never breaks its own invariants.
+TEST(Table, RandomActionsNeverBreakTheTable) {
+  std::mt19937 rng(77);
+  const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  std::uint64_t rounds = 0;
+  for (int run = 0; run < 40; ++run) {
+    TableConfig config;
+    config.botDelay = pick(0, 1);
+    config.wild = run % 2 == 0;
+    Table table(run, config, static_cast<std::uint64_t>(run));
+    double now = 0;
+    for (int s = 0; s < 3; ++s) {
+      if (pick(0, 2) > 0)
+        table.SeatHuman(s, Human("p" + std::to_string(s)), now);
+      else
+        table.SeatBot(s, now);
+    }
+    for (int step = 0; step < 3000 && !table.Closed(); ++step) {
+      const int seat = pick(0, 2);
+      switch (pick(0, 9)) {
+        case 0: table.Ready(seat, now); break;
+        case 1: table.Bid(seat, pick(0, 3) * 10 + (pick(0, 9) == 0 ? 5 : 0), now); break;
+        case 2:
+        case 3:
+        case 4: {
+          PlayClaim claim;
+          claim.pass = pick(0, 4) == 0;
+          claim.pattern = pick(0, 13);
+          for (int i = pick(0, 21); i > 0; --i) claim.ids.push_back(pick(0, 60));
+          for (int i = pick(0, 4); i > 0; --i) {
+            claim.wildIds.push_back(pick(0, 60));
+            claim.wildRanks.push_back(pick(0, 17));
+          }
+          // Now and then a claim built from the seat's real cards.
+          if (!table.Hand(seat).empty() && pick(0, 1) == 0) {
+            const auto& hand = table.Hand(seat);
+            std::vector<std::int16_t> ranks;
+            for (int i = pick(1, 5); i > 0; --i) ranks.push_back(static_cast<std::int16_t>(RankOf(hand[pick(0, int(hand.size()) - 1)])));
+            if (auto real = ClaimFor(hand, pick(1, 12), ranks)) claim = *real;
+          }
+          table.Play(seat, claim, now);
+          break;
+        }
+        case 5: table.Chat(seat, "hi"); break;
+        case 6:
+          if (pick(0, 30) == 0) table.Leave(seat, now);
+          break;
+        case 7:
+          if (pick(0, 10) == 0) table.LinkLost(seat, now);
+          table.LinkBack(pick(0, 2));
+          break;
+        default: now += pick(0, 30); table.Tick(now); break;
+      }
+      std::set<int> ids;
+      std::size_t cards = 0;
+      for (int s = 0; s < 3; ++s) {
+        ASSERT_LE(table.Hand(s).size(), 20u);
+        cards += table.Hand(s).size();
+        for (CardCode c : table.Hand(s)) ids.insert(CardIdOf(c));
+      }
+      ASSERT_EQ(ids.size(), cards) << "a card in two hands";
+      if (table.phase() != Phase::Waiting) ASSERT_TRUE(table.Actor() >= 0 && table.Actor() <= 2);
+      table.Outbox().clear();
+      table.Changed().clear();
+      table.Released().clear();
+    }
+    rounds += table.RoundsPlayed();
+  }
+  EXPECT_GT(rounds, 0u) << "the random players should get through some rounds";
+}
+
+}  // namespace
+}  // namespace zandorel::server

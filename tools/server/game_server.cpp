@@ -1,0 +1,484 @@
+#include "server/game_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+
+#include "server/http_pages.h"
+#include "server/ticket.h"
+
+namespace zandorel::server {
+namespace {
+
+constexpr std::size_t kReplayLimit = 1024;  // packets kept per player for a reconnect (a round sends far fewer)
+constexpr double kRetireSeconds = 10;        // a released link is closed by the client or after this
+constexpr double kWebSeconds = 5;
+constexpr const char* kDuplicateNotice = "您的账号已在别处登录，本次连接已断开！";
+constexpr const char* kOperatorNotice = "您已被管理员请出本桌！";
+
+int OpenListener(const std::string& host, int port, int& bound, std::string& error) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (port < 0 || port > 65535 || inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
+    error = "not an IPv4 address and port: " + host + ":" + std::to_string(port);
+    return -1;
+  }
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::string("socket: ") + std::strerror(errno);
+    return -1;
+  }
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0) {
+    error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  bound = ntohs(addr.sin_port);
+  return fd;
+}
+
+// Accounts reach the log only when they are well formed; a ticket never does.
+std::string Printable(const std::string& account) {
+  return IsValidAccountName(account) ? account : "(malformed account)";
+}
+
+}  // namespace
+
+GameServer::GameServer(ServerConfig config, AccountStore& store) : config_(std::move(config)), store_(store) {}
+
+GameServer::~GameServer() {
+  for (auto& [fd, conn] : conns_) ::close(fd);
+  if (listenFd_ >= 0) ::close(listenFd_);
+  if (webFd_ >= 0) ::close(webFd_);
+}
+
+double GameServer::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void GameServer::Log(const std::string& line) const {
+  const std::time_t t = std::time(nullptr);
+  char stamp[32];
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  std::cerr << stamp << " " << line << '\n';
+}
+
+bool GameServer::Listen(std::string& error) {
+  listenFd_ = OpenListener(config_.host, config_.port, port_, error);
+  if (listenFd_ < 0) return false;
+  webFd_ = OpenListener(config_.host, config_.httpPort, httpPort_, error);
+  return webFd_ >= 0;
+}
+
+std::uint64_t GameServer::RoundsPlayed() const {
+  std::uint64_t rounds = roundsOfClosedTables_;
+  for (const auto& [id, t] : tables_) rounds += t->RoundsPlayed();
+  return rounds;
+}
+
+void GameServer::Run(const std::atomic<bool>& stop) {
+  while (!stop.load()) RunOnce(200);
+}
+
+void GameServer::RunOnce(int maxWaitMs) {
+  double now = Now();
+  double wait = maxWaitMs / 1000.0;
+  for (const auto& [id, t] : tables_) wait = std::min(wait, t->NextDue() - now);
+  for (const auto& [fd, c] : conns_)
+    if (c.deadline > 0) wait = std::min(wait, c.deadline - now);
+  const int timeout = std::max(0, static_cast<int>(std::ceil(wait * 1000)));
+
+  std::vector<pollfd> fds;
+  fds.push_back({listenFd_, POLLIN, 0});
+  fds.push_back({webFd_, POLLIN, 0});
+  if (consoleFd_ >= 0) fds.push_back({consoleFd_, POLLIN, 0});
+  for (const auto& [fd, c] : conns_) fds.push_back({fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+  if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+  now = Now();
+
+  std::vector<int> dead;
+  for (const pollfd& p : fds) {
+    if (p.revents == 0) continue;
+    if (p.fd == listenFd_ || p.fd == webFd_) {
+      Accept(p.fd, p.fd == webFd_);
+      continue;
+    }
+    if (p.fd == consoleFd_) {
+      char buffer[512];
+      const ssize_t n = ::read(consoleFd_, buffer, sizeof buffer);
+      if (n <= 0) {
+        consoleFd_ = -1;
+        continue;
+      }
+      consoleLine_.append(buffer, static_cast<std::size_t>(n));
+      for (auto nl = consoleLine_.find('\n'); nl != std::string::npos; nl = consoleLine_.find('\n')) {
+        const std::string line = consoleLine_.substr(0, nl);
+        consoleLine_.erase(0, nl + 1);
+        if (!line.empty()) Log("operator: " + Command(line));
+      }
+      if (consoleLine_.size() > 4096) consoleLine_.clear();
+      continue;
+    }
+    auto it = conns_.find(p.fd);
+    if (it == conns_.end()) continue;
+    if (p.revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(it->second);
+  }
+
+  for (auto& [id, t] : tables_)
+    if (t->NextDue() <= now) {
+      t->Tick(now);
+      Drain(*t);
+    }
+
+  for (auto& [fd, c] : conns_) {
+    if (!c.out.empty()) WriteTo(c);
+    const bool expired = c.deadline > 0 && now >= c.deadline;
+    if (c.fd < 0 || expired || (c.closeWhenSent && c.out.empty()) || c.out.size() > config_.maxQueuedBytes)
+      dead.push_back(fd);
+  }
+  for (int fd : dead) DropConn(fd);
+
+  for (auto it = tables_.begin(); it != tables_.end();) {
+    if (it->second->Closed()) {
+      roundsOfClosedTables_ += it->second->RoundsPlayed();
+      Log("table " + std::to_string(it->first) + " closed");
+      it = tables_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GameServer::Accept(int listenFd, bool web) {
+  for (int i = 0; i < 64; ++i) {
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    if (conns_.size() >= config_.maxConnections) {
+      ::close(fd);
+      continue;
+    }
+    const int one = 1;
+    if (!web) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    Conn c;
+    c.fd = fd;
+    c.web = web;
+    c.deadline = Now() + (web ? kWebSeconds : config_.loginSeconds);
+    conns_[fd] = std::move(c);
+  }
+}
+
+void GameServer::ReadFrom(Conn& c) {
+  std::uint8_t buffer[16384];
+  const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    c.closeWhenSent = true;
+    c.out.clear();
+    return;
+  }
+  if (n < 0) return;
+  if (c.web) {
+    if (c.closeWhenSent) return;
+    c.in.insert(c.in.end(), buffer, buffer + n);
+    const std::string_view received(reinterpret_cast<const char*>(c.in.data()), c.in.size());
+    if (auto answer = AnswerHttp(received)) {
+      c.out = std::move(*answer);
+      c.closeWhenSent = true;
+    }
+    return;
+  }
+  c.in.insert(c.in.end(), buffer, buffer + n);
+  std::size_t at = 0;
+  const int fd = c.fd;
+  while (c.in.size() - at >= kPacketSize) {
+    Packet p;
+    std::copy_n(c.in.begin() + static_cast<std::ptrdiff_t>(at), kPacketSize, p.bytes.begin());
+    at += kPacketSize;
+    HandlePacket(c, p);
+    if (conns_.find(fd) == conns_.end() || c.closeWhenSent) return;
+  }
+  c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void GameServer::WriteTo(Conn& c) {
+  const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  if (n > 0) {
+    c.out.erase(0, static_cast<std::size_t>(n));
+  } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    c.out.clear();
+    c.closeWhenSent = true;
+  }
+}
+
+void GameServer::Refuse(Conn& c, const Packet& answer) {
+  // The client ends by itself once it has read the answer. Closing first could make it notice the
+  // closed link before the answer and leave the table without telling the player why.
+  Queue(c, answer);
+  c.retired = true;
+  c.deadline = Now() + kRetireSeconds;
+}
+
+void GameServer::Queue(Conn& c, const Packet& p) {
+  c.out.append(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
+}
+
+void GameServer::SendToSession(Session& s, const Packet& packet) {
+  Packet p = packet;
+  // The stamp numbers every packet of the player's stay; a re-login names the last one it saw.
+  s.seq = s.seq == 0xFFFF ? 1 : s.seq + 1;
+  p[260] = static_cast<std::uint8_t>(s.seq & 0xFF);
+  p[261] = static_cast<std::uint8_t>(s.seq >> 8);
+  // A link can only be taken up again during a round, and only by a client that has seen the deal,
+  // so what came before the deal is never needed again.
+  if (p.MessageType() == msg::RoundStart) s.sent.clear();
+  s.sent.emplace_back(s.seq, p);
+  if (s.sent.size() > kReplayLimit) s.sent.pop_front();
+  if (s.fd < 0) return;
+  auto it = conns_.find(s.fd);
+  if (it != conns_.end()) Queue(it->second, p);
+}
+
+void GameServer::HandlePacket(Conn& c, const Packet& p) {
+  const std::uint8_t type = p.MessageType();
+  if (c.retired) return;
+  if (c.account.empty()) {
+    if (type == msg::EnterTable)
+      Login(c, p);
+    else if (type == msg::ReconnectRequest)
+      Relogin(c, p);
+    else
+      c.closeWhenSent = true;
+    return;
+  }
+  auto s = sessions_.find(c.account);
+  if (s == sessions_.end()) return;
+  auto t = tables_.find(s->second.table);
+  if (t == tables_.end()) return;
+  Table& table = *t->second;
+  const int seat = s->second.seat;
+  const double now = Now();
+  switch (type) {
+    case msg::Bid: table.Bid(seat, p.Value(), now); break;
+    case msg::Play:
+      if (auto claim = ReadPlay(p)) table.Play(seat, *claim, now);
+      break;
+    case msg::SeatStatus:
+      if (p.SubCode() == 1) {
+        table.Ready(seat, now);
+      } else if (p.SubCode() == 0) {
+        Log("leave: " + c.account);
+        table.Leave(seat, now);
+      }
+      break;
+    case msg::ChatSend:
+      if (now - c.lastChat >= config_.chatGapSeconds) {
+        c.lastChat = now;
+        table.Chat(seat, ReadChatText(p));
+      }
+      break;
+    default: break;  // KeepAlive and anything else: the link is alive, nothing to do
+  }
+  Drain(table);
+}
+
+void GameServer::Login(Conn& c, const Packet& p) {
+  const LoginFields f = ReadLogin(p);
+  const auto check = CheckTicket(config_.secret, f.account, f.ticket, static_cast<std::int64_t>(std::time(nullptr)));
+  if (check != TicketCheck::Valid) {
+    static const char* const kWhy[] = {"valid", "malformed", "bad signature", "expired"};
+    Log("login refused (" + std::string(kWhy[static_cast<int>(check)]) + "): " + Printable(f.account));
+    Refuse(c, EnterResult(kEnterRefused, config_.table.turnSeconds, ""));
+    return;
+  }
+  const double now = Now();
+  if (auto old = sessions_.find(f.account); old != sessions_.end()) {
+    // A newer login of the same account wins; the older link is told why it goes.
+    Log("duplicate login: " + f.account + " replaces its older session");
+    auto t = tables_.find(old->second.table);
+    if (t != tables_.end()) {
+      t->second->Leave(old->second.seat, now, kDuplicateNotice);
+      Drain(*t->second);
+    }
+    if (auto again = sessions_.find(f.account); again != sessions_.end()) {
+      Detach(again->second);
+      sessions_.erase(again);
+    }
+  }
+  const auto profile = store_.Login(f.account, config_.startGold);
+  const bool full = tables_.size() >= config_.maxTables;
+  if (!profile || profile->wealth < config_.table.roomStake || full) {
+    Log("login cannot start a table: " + f.account + (profile ? "" : " (account store failed)"));
+    Refuse(c, EnterResult(kEnterFailed, config_.table.turnSeconds, ""));
+    return;
+  }
+  Session& s = sessions_[f.account];
+  s = Session{};
+  s.account = f.account;
+  s.ticket = f.ticket;
+  s.fd = c.fd;
+  c.account = f.account;
+  c.deadline = 0;
+  const std::string advert = "http://" + config_.host + ":" + std::to_string(httpPort_) + "/ad/adkvo.php";
+  SendToSession(s, EnterResult(kEnterAccepted, config_.table.turnSeconds, advert));
+  Table* table = SeatNewcomer(s, *profile);
+  Log("login: " + f.account + " at table " + std::to_string(s.table) + " seat " + std::to_string(s.seat));
+  Drain(*table);
+}
+
+Table* GameServer::SeatNewcomer(Session& s, const Profile& profile) {
+  Table* table = nullptr;
+  for (auto& [id, t] : tables_)
+    if (t->OpenSeat() >= 0) {
+      table = t.get();
+      break;
+    }
+  if (!table) {
+    const int id = nextTable_++;
+    auto created = std::make_unique<Table>(id, config_.table, config_.seed + static_cast<std::uint64_t>(id));
+    table = created.get();
+    tables_[id] = std::move(created);
+  }
+  s.table = table->id();
+  s.seat = table->OpenSeat();
+  table->SeatHuman(s.seat, profile, Now());
+  return table;
+}
+
+void GameServer::Relogin(Conn& c, const Packet& p) {
+  const LoginFields f = ReadLogin(p);
+  const std::uint16_t stamp = static_cast<std::uint16_t>(p[260] | (p[261] << 8));
+  auto it = sessions_.find(f.account);
+  bool ok = it != sessions_.end() && ConstantTimeEquals(f.ticket, it->second.ticket) &&
+            tables_.count(it->second.table) > 0;
+  std::size_t from = 0;
+  if (ok) {
+    const auto& sent = it->second.sent;
+    if (stamp == 0) {
+      ok = sent.empty() || sent.front().first == 1;
+    } else {
+      const auto seen = std::find_if(sent.begin(), sent.end(), [stamp](const auto& e) { return e.first == stamp; });
+      ok = seen != sent.end();
+      from = static_cast<std::size_t>(seen - sent.begin()) + 1;
+    }
+  }
+  if (!ok) {
+    Log("re-login refused: " + Printable(f.account));
+    Refuse(c, ReconnectResult(false));
+    return;
+  }
+  Session& s = it->second;
+  if (s.fd >= 0 && s.fd != c.fd) Detach(s);
+  s.fd = c.fd;
+  c.account = s.account;
+  c.deadline = 0;
+  Queue(c, ReconnectResult(true));
+  for (std::size_t i = from; i < s.sent.size(); ++i) Queue(c, s.sent[i].second);
+  Table& table = *tables_[s.table];
+  table.LinkBack(s.seat);
+  Log("re-login: " + s.account + " (" + std::to_string(s.sent.size() - from) + " packets replayed)");
+  Drain(table);
+}
+
+void GameServer::Detach(Session& s) {
+  if (s.fd < 0) return;
+  auto it = conns_.find(s.fd);
+  if (it != conns_.end()) {
+    it->second.account.clear();
+    it->second.retired = true;
+    it->second.deadline = Now() + kRetireSeconds;
+    it->second.in.clear();
+  }
+  s.fd = -1;
+}
+
+void GameServer::Drain(Table& t) {
+  auto outbox = std::move(t.Outbox());
+  t.Outbox().clear();
+  for (const auto& out : outbox) {
+    auto s = sessions_.find(out.account);
+    if (s != sessions_.end()) SendToSession(s->second, out.packet);
+  }
+  if (!t.Changed().empty()) {
+    if (!store_.SaveAll(t.Changed())) Log("account store: a settlement could not be saved");
+    t.Changed().clear();
+  }
+  auto released = std::move(t.Released());
+  t.Released().clear();
+  for (const std::string& account : released) {
+    auto s = sessions_.find(account);
+    if (s == sessions_.end() || s->second.table != t.id()) continue;
+    Detach(s->second);
+    sessions_.erase(s);
+  }
+}
+
+void GameServer::DropConn(int fd) {
+  auto it = conns_.find(fd);
+  if (it == conns_.end()) return;
+  const std::string account = it->second.account;
+  ::close(fd);
+  conns_.erase(it);
+  if (account.empty()) return;
+  auto s = sessions_.find(account);
+  if (s == sessions_.end() || s->second.fd != fd) return;
+  s->second.fd = -1;
+  auto t = tables_.find(s->second.table);
+  if (t == tables_.end()) return;
+  Log("link lost: " + account);
+  t->second->LinkLost(s->second.seat, Now());
+  Drain(*t->second);
+}
+
+std::string GameServer::Command(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  if (verb == "kick") {
+    std::string account;
+    in >> account;
+    std::string notice;
+    std::getline(in, notice);
+    notice.erase(0, notice.find_first_not_of(' '));
+    auto s = sessions_.find(account);
+    if (s == sessions_.end()) return "kick: no such player: " + Printable(account);
+    auto t = tables_.find(s->second.table);
+    if (t == tables_.end()) return "kick: no table";
+    t->second->Leave(s->second.seat, Now(), notice.empty() ? kOperatorNotice : notice);
+    Drain(*t->second);
+    return "kicked " + account;
+  }
+  if (verb == "tables") {
+    std::ostringstream out;
+    out << tables_.size() << " tables, " << sessions_.size() << " players, " << RoundsPlayed() << " rounds";
+    for (const auto& [id, t] : tables_) {
+      out << "; table " << id << ":";
+      for (int seat = 0; seat < 3; ++seat) {
+        const Profile* p = t->Occupant(seat);
+        out << ' ' << (p ? p->account : "-") << (t->IsHuman(seat) && !t->IsConnected(seat) ? "(away)" : "");
+      }
+    }
+    return out.str();
+  }
+  return "commands: kick ACCOUNT [notice] | tables";
+}
+
+}  // namespace zandorel::server

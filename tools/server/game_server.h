@@ -1,0 +1,111 @@
+// The game server process: one thread, one poll() loop over the game port, the web port and every
+// connection. A player's session outlives its connection for the reconnect grace; each table runs
+// on its own clock through Table::Tick.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/account_store.h"
+#include "server/table.h"
+
+namespace zandorel::server {
+
+struct ServerConfig {
+  std::string host = "127.0.0.1";
+  int port = 0;      // 0: any free port
+  int httpPort = 0;  // 0: any free port
+  std::string secret;
+  TableConfig table;
+  std::uint64_t seed = 0;
+  std::int64_t startGold = 10000;
+  double loginSeconds = 15;       // to send the login after connecting
+  double chatGapSeconds = 0.3;    // between two chat lines of one player
+  std::size_t maxConnections = 1000;
+  std::size_t maxTables = 1000;
+  std::size_t maxQueuedBytes = 1 << 20;  // a client that reads nothing is dropped past this
+};
+
+class GameServer {
+ public:
+  GameServer(ServerConfig config, AccountStore& store);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds both ports; false with `error` set when one cannot be had.
+  bool Listen(std::string& error);
+  int port() const { return port_; }
+  int httpPort() const { return httpPort_; }
+
+  // One round of the loop: waits at most `maxWaitMs` for something to do, then does it.
+  void RunOnce(int maxWaitMs);
+  // Loops until `stop` is set (checked at least every 200 ms).
+  void Run(const std::atomic<bool>& stop);
+  // Also reads operator commands from this descriptor (standard input) until it ends.
+  void WatchConsole(int fd) { consoleFd_ = fd; }
+
+  // Operator commands: "kick ACCOUNT [notice]", "tables". Returns the answer line.
+  std::string Command(const std::string& line);
+
+  std::size_t TableCount() const { return tables_.size(); }
+  std::uint64_t RoundsPlayed() const;
+
+ private:
+  struct Session {
+    std::string account;
+    std::string ticket;  // the one the player logged in with; a re-login must bring the same
+    int table = -1;
+    int seat = -1;
+    int fd = -1;  // -1 while the link is down
+    std::uint16_t seq = 0;
+    std::deque<std::pair<std::uint16_t, Packet>> sent;  // for replay after a reconnect
+  };
+  struct Conn {
+    int fd = -1;
+    bool web = false;
+    std::vector<std::uint8_t> in;
+    std::string out;
+    double deadline = 0;  // login or web request; 0 = none
+    bool closeWhenSent = false;
+    bool retired = false;  // released from its table: input is ignored until the client closes it
+    std::string account;  // the session this link carries; empty before the login
+    double lastChat = -1e9;
+  };
+
+  double Now() const;
+  void Accept(int listenFd, bool web);
+  void ReadFrom(Conn& c);
+  void WriteTo(Conn& c);
+  void Queue(Conn& c, const Packet& p);
+  void Refuse(Conn& c, const Packet& answer);
+  void HandlePacket(Conn& c, const Packet& p);
+  void Login(Conn& c, const Packet& p);
+  void Relogin(Conn& c, const Packet& p);
+  void SendToSession(Session& s, const Packet& p);
+  Table* SeatNewcomer(Session& s, const Profile& profile);
+  void Drain(Table& t);
+  void DropConn(int fd);
+  void Detach(Session& s);
+  void Log(const std::string& line) const;
+
+  ServerConfig config_;
+  AccountStore& store_;
+  int listenFd_ = -1;
+  int webFd_ = -1;
+  int port_ = 0;
+  int httpPort_ = 0;
+  int consoleFd_ = -1;
+  std::string consoleLine_;
+  std::map<int, Conn> conns_;
+  std::map<std::string, Session> sessions_;
+  std::map<int, std::unique_ptr<Table>> tables_;
+  int nextTable_ = 1;
+  std::uint64_t roundsOfClosedTables_ = 0;
+};
+
+}  // namespace zandorel::server

@@ -1,0 +1,13 @@
+// Texts go to the table in its code page (GBK); the server keeps them in UTF-8.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zandorel::server {
+
+// UTF-8 to GBK bytes; a character GBK cannot hold becomes '?'.
+std::string ToGbk(std::string_view utf8);
+// GBK bytes to UTF-8; a byte sequence that is not GBK becomes '?'.
+std::string FromGbk(std::string_view gbk);
+
+}  // namespace zandorel::server

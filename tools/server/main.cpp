@@ -1,0 +1,73 @@
+// zandorel-server: the reference game server with bots. See options.h for the command line.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <random>
+
+#include "server/account_store.h"
+#include "server/game_server.h"
+#include "server/options.h"
+#include "server/secret_file.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) { stopRequested = true; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zandorel::server;
+  // Standard input, output and error are taken even when the caller closed them, so that no socket
+  // is ever mistaken for the console.
+  for (int fd = 0; fd < 3; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  ::umask(077);  // the account database is nobody else's business
+  std::string error;
+  auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "zandorel-server: " << error << "\nusage: zandorel-server --port P --http-port H --data DIR"
+              << " --secret-file F [--turn-seconds N] [--bot-delay SECONDS] [--wild on|off] [--seed N]"
+              << " [--host A] [--stake N] [--start-gold N] [--grace SECONDS]\n";
+    return 2;
+  }
+  const auto secret = LoadSecret(options->secretFile, error);
+  if (!secret) {
+    std::cerr << "zandorel-server: " << error << '\n';
+    return 1;
+  }
+  if (::mkdir(options->dataDir.c_str(), 0700) != 0 && errno != EEXIST) {
+    std::cerr << "zandorel-server: cannot create " << options->dataDir << ": " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  auto store = AccountStore::Open(options->dataDir + "/accounts.sqlite", error);
+  if (!store) {
+    std::cerr << "zandorel-server: account store: " << error << '\n';
+    return 1;
+  }
+  ServerConfig config = options->config;
+  config.secret = *secret;
+  if (!options->seeded) config.seed = std::random_device{}();
+  GameServer server(config, *store);
+  if (!server.Listen(error)) {
+    std::cerr << "zandorel-server: " << error << '\n';
+    return 1;
+  }
+  std::cout << "listening " << server.port() << ' ' << server.httpPort() << std::endl;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  // Started in the background of a terminal, reading the console must fail rather than stop us.
+  std::signal(SIGTTIN, SIG_IGN);
+  server.WatchConsole(STDIN_FILENO);
+  server.Run(stopRequested);
+  std::cerr << "zandorel-server: stopped after " << server.RoundsPlayed() << " rounds\n";
+  return 0;
+}

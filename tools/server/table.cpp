@@ -1,0 +1,409 @@
+#include "server/table.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "server/bot.h"
+#include "server/play_check.h"
+
+namespace zandorel::server {
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::max();
+
+Profile BotProfile(int seat, std::int64_t wealth) {
+  static const char* const kNames[] = {"机器人甲", "机器人乙", "机器人丙"};
+  static const char* const kFaces[] = {"m3", "w5", "m8"};
+  Profile p;
+  p.account = "~bot" + std::to_string(seat + 1);  // '~' is never in a player's account
+  p.nickname = kNames[seat];
+  p.face = kFaces[seat];
+  p.sex = p.face[0] == 'm' ? 1 : 0;
+  p.region = "本地";
+  p.tag = "电脑";
+  p.wealth = wealth;
+  p.bot = true;
+  return p;
+}
+
+}  // namespace
+
+Table::Table(int id, const TableConfig& config, std::uint64_t seed) : id_(id), config_(config), rng_(seed) {}
+
+int Table::OpenSeat() const {
+  if (closed_ || phase_ != Phase::Waiting) return -1;
+  for (int s = 0; s < 3; ++s)
+    if (seats_[s].kind == Kind::Empty) return s;
+  return -1;
+}
+
+bool Table::HasHumans() const {
+  return std::any_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.kind == Kind::Human; });
+}
+
+const Profile* Table::Occupant(int seat) const {
+  return seat >= 0 && seat < 3 && seats_[seat].kind != Kind::Empty ? &seats_[seat].profile : nullptr;
+}
+bool Table::IsHuman(int seat) const { return seat >= 0 && seat < 3 && seats_[seat].kind == Kind::Human; }
+bool Table::IsConnected(int seat) const { return IsHuman(seat) && seats_[seat].connected; }
+
+void Table::Send(int seat, const Packet& p) {
+  if (seats_[seat].kind == Kind::Human) outbox_.push_back({seats_[seat].profile.account, p});
+}
+
+void Table::Broadcast(const Packet& p) {
+  for (int s = 0; s < 3; ++s) Send(s, p);
+}
+
+void Table::SendSeatInfo(int about) {
+  const Seat& a = seats_[about];
+  for (int s = 0; s < 3; ++s) Send(s, SeatInfo(MaskOf(s), MaskOf(about), a.profile, a.ready));
+}
+
+void Table::SeatHuman(int seat, const Profile& profile, double now) {
+  if (seat < 0 || seat > 2 || seats_[seat].kind != Kind::Empty || phase_ != Phase::Waiting || closed_) return;
+  seats_[seat] = Seat{};
+  seats_[seat].kind = Kind::Human;
+  seats_[seat].profile = profile;
+  // The newcomer learns its own seat first, then the others; the others learn of the newcomer.
+  Send(seat, SeatInfo(MaskOf(seat), MaskOf(seat), profile, false));
+  for (int s = 0; s < 3; ++s) {
+    if (s == seat || seats_[s].kind == Kind::Empty) continue;
+    Send(seat, SeatInfo(MaskOf(seat), MaskOf(s), seats_[s].profile, seats_[s].ready));
+    Send(s, SeatInfo(MaskOf(s), MaskOf(seat), profile, false));
+  }
+  if (OpenSeat() >= 0) fillAt_ = now + config_.botDelay;
+}
+
+void Table::SeatBot(int seat, double now) {
+  if (seat < 0 || seat > 2 || seats_[seat].kind != Kind::Empty || phase_ != Phase::Waiting || closed_) return;
+  seats_[seat] = Seat{};
+  seats_[seat].kind = Kind::Bot;
+  seats_[seat].profile = BotProfile(seat, config_.botWealth);
+  seats_[seat].ready = true;
+  SendSeatInfo(seat);
+  Ready(seat, now);
+}
+
+void Table::Ready(int seat, double now) {
+  if (seat < 0 || seat > 2 || seats_[seat].kind == Kind::Empty || phase_ != Phase::Waiting || closed_) return;
+  if (seats_[seat].kind == Kind::Human) {
+    if (seats_[seat].ready) return;
+    seats_[seat].ready = true;
+    Broadcast(PlayerReady(seats_[seat].profile.account));
+  }
+  if (std::all_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.kind != Kind::Empty && s.ready; }))
+    StartRound(now);
+}
+
+void Table::StartRound(double now) {
+  deal_ = DealCards(rng_, config_.wild);
+  wild_ = {deal_.wildRank, static_cast<int>(deal_.wildCards.size())};
+  for (int s = 0; s < 3; ++s) {
+    seats_[s].hand = deal_.hands[s];
+    seats_[s].plays = 0;
+    Send(s, RoundStart(deal_.wildCard, seats_[s].hand, deal_.wildCards));
+  }
+  phase_ = Phase::Bidding;
+  landlord_ = -1;
+  multiplier_ = 1;
+  lastSeat_ = -1;
+  passes_ = 0;
+  bidsMade_ = 0;
+  highestBid_ = 0;
+  highestBidder_ = -1;
+  firstBidder_ = std::uniform_int_distribution<int>(0, 2)(rng_);
+  actor_ = firstBidder_;
+  Broadcast(BidUpdate(MaskOf(actor_), 0, 2));
+  ArmClock(now);
+}
+
+void Table::ArmClock(double now) {
+  if (seats_[actor_].kind == Kind::Bot) {
+    actAt_ = now + config_.botDelay;
+    return;
+  }
+  const int seconds = phase_ == Phase::Bidding ? config_.bidSeconds : config_.turnSeconds;
+  actAt_ = now + seconds + config_.clockSlack;
+}
+
+void Table::Bid(int seat, int bid, double now) {
+  if (phase_ != Phase::Bidding || seat != actor_) return;
+  const bool valid = bid == 0 || ((bid == 10 || bid == 20 || bid == 30) && bid > highestBid_);
+  if (!valid) return;
+  ++bidsMade_;
+  if (bid > highestBid_) {
+    highestBid_ = bid;
+    highestBidder_ = seat;
+  }
+  if (bid == 30 || bidsMade_ == 3) {
+    EndAuction(now, seat, bid);
+    return;
+  }
+  Broadcast(BidUpdate(MaskOf(seat), static_cast<std::uint8_t>(bid), 0));
+  actor_ = NextSeat(seat);
+  ArmClock(now);
+}
+
+void Table::EndAuction(double now, int lastBidder, int lastBid) {
+  if (highestBid_ == 0) {
+    RedealAfterNoBid();
+    AfterRound(now);
+    return;
+  }
+  landlord_ = highestBidder_;
+  auto& hand = seats_[landlord_].hand;
+  hand.insert(hand.end(), deal_.bottom.begin(), deal_.bottom.end());
+  // The landlord is named before the last bid is shown: a client asked to bid next would otherwise
+  // open its bid buttons for an auction that is already over.
+  Broadcast(BidUpdate(MaskOf(landlord_), static_cast<std::uint8_t>(highestBid_), 1, &deal_.bottom));
+  Broadcast(BidUpdate(MaskOf(lastBidder), static_cast<std::uint8_t>(lastBid), 0));
+  phase_ = Phase::Playing;
+  actor_ = landlord_;
+  lastSeat_ = -1;
+  passes_ = 0;
+  Broadcast(TurnUpdate(MaskOf(landlord_), MaskOf(landlord_), true, 0, {}));
+  ArmClock(now);
+}
+
+void Table::Play(int seat, const PlayClaim& claim, double now) {
+  if (phase_ != Phase::Playing || seat != actor_) return;
+  if (claim.pass) {
+    if (lastSeat_ < 0) return;  // the leader must play
+    int next = NextSeat(seat);
+    bool trickOver = false;
+    if (++passes_ == 2) {
+      trickOver = true;
+      next = lastSeat_;
+      lastSeat_ = -1;
+      passes_ = 0;
+    }
+    Broadcast(TurnUpdate(MaskOf(seat), MaskOf(next), trickOver, 0, {}));
+    actor_ = next;
+    ArmClock(now);
+    return;
+  }
+  auto accepted = CheckPlay(seats_[seat].hand, claim, wild_, lastSeat_ >= 0 ? &last_ : nullptr);
+  if (!accepted) return;
+  RemoveCards(seats_[seat].hand, accepted->cards);
+  ++seats_[seat].plays;
+  const int pattern = accepted->reading.pattern;
+  if (IsBomb(pattern)) multiplier_ *= (pattern == SoftBomb || wild_.wildCount == 0) ? 2 : 4;
+  last_ = accepted->reading;
+  lastSeat_ = seat;
+  passes_ = 0;
+  const int next = NextSeat(seat);
+  Broadcast(TurnUpdate(MaskOf(seat), MaskOf(next), false, pattern, accepted->cards));
+  if (seats_[seat].hand.empty()) {
+    Settle(seat);
+    AfterRound(now);
+    return;
+  }
+  actor_ = next;
+  ArmClock(now);
+}
+
+void Table::Settle(int winner) {
+  SettlementInput in;
+  in.roomStake = config_.roomStake;
+  in.baseScore = highestBid_;
+  in.multiplier = multiplier_;
+  in.landlord = landlord_;
+  in.landlordWon = winner == landlord_;
+  const int f1 = NextSeat(landlord_), f2 = NextSeat(f1);
+  in.landlordSpring = in.landlordWon && seats_[f1].plays == 0 && seats_[f2].plays == 0;
+  in.farmerSpring = !in.landlordWon && seats_[landlord_].plays == 1;
+  for (int s = 0; s < 3; ++s) in.wealth[s] = seats_[s].profile.wealth;
+  const SettlementOutcome out = server::Settle(in);
+
+  ResultSheet sheet;
+  sheet.roomStake = config_.roomStake;
+  sheet.landlordSpring = in.landlordSpring;
+  sheet.farmerSpring = in.farmerSpring;
+  for (int s = 0; s < 3; ++s) {
+    Profile& p = seats_[s].profile;
+    p.wealth = std::max<std::int64_t>(0, p.wealth + out.final[s]);
+    p.points = p.points + out.final[s] < 0 ? 1 : p.points + out.final[s];
+    if (out.total[s] > 0) ++p.wins;
+    if (out.total[s] < 0) ++p.losses;
+    sheet.rows[s] = {MaskOf(s), out.total[s], out.final[s], LevelOf(p.points)};
+    if (seats_[s].kind == Kind::Human) changed_.push_back(p);
+  }
+  SendResults(sheet);
+  ++rounds_;
+}
+
+void Table::SendResults(const ResultSheet& sheet) {
+  // Each player's copy reveals the other two hands.
+  for (int s = 0; s < 3; ++s) {
+    const int a = NextSeat(s), b = NextSeat(a);
+    Send(s, RoundResult(sheet, {{{MaskOf(a), seats_[a].hand}, {MaskOf(b), seats_[b].hand}}}));
+  }
+}
+
+void Table::RedealAfterNoBid() {
+  // Nobody bid: the round closes with an empty sheet and the cards shown, and the next ready of all
+  // three deals afresh. (A deal straight over the dealt hand would overrun the client's 20 slots.)
+  ResultSheet sheet;
+  sheet.roomStake = config_.roomStake;
+  for (int s = 0; s < 3; ++s) sheet.rows[s] = {MaskOf(s), 0, 0, LevelOf(seats_[s].profile.points)};
+  SendResults(sheet);
+}
+
+void Table::AfterRound(double now) {
+  phase_ = Phase::Waiting;
+  actor_ = -1;
+  for (Seat& s : seats_) {
+    s.ready = false;
+    s.readyAt = now + config_.botDelay;
+    if (s.kind == Kind::Bot && s.profile.wealth < config_.roomStake) s.profile.wealth = config_.botWealth;
+  }
+  for (int s = 0; s < 3; ++s)
+    if (seats_[s].kind == Kind::Human && seats_[s].profile.wealth < config_.roomStake) {
+      CloseTable(s, kLeftNoGold);
+      return;
+    }
+}
+
+void Table::Vacate(int seat, double now) {
+  const std::string account = seats_[seat].profile.account;
+  const bool human = seats_[seat].kind == Kind::Human;
+  seats_[seat] = Seat{};
+  Broadcast(PlayerGone(account));
+  if (human) released_.push_back(account);
+  if (!HasHumans())
+    closed_ = true;
+  else
+    fillAt_ = now + config_.botDelay;
+}
+
+void Table::CloseTable(int quitter, std::uint8_t reason) {
+  for (int s = 0; s < 3; ++s)
+    if (s != quitter || reason == kLeftNoGold) Send(s, PlayerLeft(MaskOf(quitter), reason));
+  for (int s = 0; s < 3; ++s)
+    if (seats_[s].kind == Kind::Human) released_.push_back(seats_[s].profile.account);
+  phase_ = Phase::Waiting;
+  actor_ = -1;
+  closed_ = true;
+}
+
+void Table::Escape(int seat, bool penalty) {
+  if (penalty) {
+    // Running away costs three farmers' stakes at the round's current figures.
+    SettlementInput in;
+    in.roomStake = config_.roomStake;
+    in.baseScore = std::max(10, highestBid_);
+    in.multiplier = multiplier_;
+    Profile& p = seats_[seat].profile;
+    const std::int64_t pay = std::min(3 * FarmerStake(in), std::max<std::int64_t>(0, p.wealth));
+    p.wealth -= pay;
+    p.points = p.points - pay < 0 ? 1 : p.points - pay;
+    ++p.losses;
+  }
+  changed_.push_back(seats_[seat].profile);
+  CloseTable(seat, kLeftQuit);
+}
+
+void Table::Chat(int seat, const std::string& gbkText) {
+  if (seat < 0 || seat > 2 || seats_[seat].kind != Kind::Human || gbkText.empty() || closed_) return;
+  Broadcast(ChatLine(MaskOf(seat), gbkText));
+}
+
+void Table::Leave(int seat, double now, const std::string& notice) {
+  if (!IsHuman(seat) || closed_) return;
+  if (!notice.empty()) Send(seat, ForcedExit(notice));
+  if (phase_ == Phase::Waiting) {
+    Vacate(seat, now);
+    return;
+  }
+  Escape(seat, notice.empty());
+}
+
+void Table::LinkLost(int seat, double now) {
+  if (!IsHuman(seat) || closed_ || !seats_[seat].connected) return;
+  if (phase_ == Phase::Waiting) {
+    Leave(seat, now);
+    return;
+  }
+  seats_[seat].connected = false;
+  seats_[seat].dropAt = now;
+  ++seats_[seat].profile.disconnects;
+  changed_.push_back(seats_[seat].profile);
+}
+
+void Table::LinkBack(int seat) {
+  if (IsHuman(seat)) seats_[seat].connected = true;
+}
+
+BotView Table::ViewOf(int seat) const {
+  BotView v;
+  v.seat = seat;
+  v.hand = seats_[seat].hand;
+  v.wild = wild_;
+  v.landlord = landlord_;
+  for (int s = 0; s < 3; ++s) v.cardsLeft[s] = static_cast<int>(seats_[s].hand.size());
+  v.last = lastSeat_ >= 0 ? &last_ : nullptr;
+  v.lastSeat = lastSeat_;
+  v.highestBid = highestBid_;
+  return v;
+}
+
+void Table::ActFor(int seat, double now, bool asBot) {
+  const BotView view = ViewOf(seat);
+  if (phase_ == Phase::Bidding) {
+    Bid(seat, asBot ? BotBid(view) : 0, now);
+  } else {
+    Play(seat, asBot ? BotPlay(view) : ClockPlay(view), now);
+    if (phase_ == Phase::Playing && actor_ == seat) Play(seat, ClockPlay(view), now);
+  }
+  // Whatever happened, this seat's clock does not fire again at once.
+  if ((phase_ == Phase::Bidding || phase_ == Phase::Playing) && actor_ == seat && actAt_ <= now) ArmClock(now);
+}
+
+void Table::Tick(double now) {
+  for (int guard = 0; guard < 10000 && !closed_; ++guard) {
+    bool acted = false;
+    if (phase_ == Phase::Waiting && fillAt_ >= 0 && now >= fillAt_) {
+      fillAt_ = -1;
+      for (int s = 0; s < 3; ++s)
+        if (seats_[s].kind == Kind::Empty && phase_ == Phase::Waiting) SeatBot(s, now);
+      acted = true;
+    }
+    for (int s = 0; s < 3 && !closed_; ++s) {
+      if (seats_[s].kind != Kind::Human || seats_[s].connected || now < seats_[s].dropAt + config_.graceSeconds) continue;
+      if (phase_ == Phase::Waiting)
+        Vacate(s, now);
+      else
+        Escape(s, true);
+      acted = true;
+    }
+    if (closed_) return;
+    if (phase_ == Phase::Waiting)
+      for (int s = 0; s < 3 && phase_ == Phase::Waiting; ++s)
+        if (seats_[s].kind == Kind::Bot && !seats_[s].ready && now >= seats_[s].readyAt) {
+          seats_[s].ready = true;
+          Broadcast(PlayerReady(seats_[s].profile.account));
+          Ready(s, now);
+          acted = true;
+        }
+    if ((phase_ == Phase::Bidding || phase_ == Phase::Playing) && now >= actAt_) {
+      ActFor(actor_, now, seats_[actor_].kind == Kind::Bot);
+      acted = true;
+    }
+    if (!acted) return;
+  }
+}
+
+double Table::NextDue() const {
+  if (closed_) return kNever;
+  double due = kNever;
+  if (phase_ == Phase::Waiting && fillAt_ >= 0) due = std::min(due, fillAt_);
+  if (phase_ == Phase::Bidding || phase_ == Phase::Playing) due = std::min(due, actAt_);
+  for (const Seat& s : seats_) {
+    if (s.kind == Kind::Bot && !s.ready && phase_ == Phase::Waiting) due = std::min(due, s.readyAt);
+    if (s.kind == Kind::Human && !s.connected) due = std::min(due, s.dropAt + config_.graceSeconds);
+  }
+  return due;
+}
+
+}  // namespace zandorel::server
