@@ -7,7 +7,7 @@ namespace zandorel::server {
 
 // UTF-8 to GBK bytes; a character GBK cannot hold becomes '?'.
 std::string ToGbk(std::string_view utf8);
-// GBK bytes to UTF-8; a byte sequence that is not GBK becomes '?'.
+// GBK bytes to UTF-8, up to the first 0 byte; a byte sequence that is not GBK becomes U+FFFD.
 std::string FromGbk(std::string_view gbk);
 
 }  // namespace zandorel::server
