@@ -88,29 +88,32 @@ void QueuePacket(Client& c, Packet p) {
   ArmTask(st, SendTask, true);
 }
 
+namespace {
+// Stores arriving bytes in a ring; a ring that fills up ends the program, since what would follow
+// could no longer be framed.
+template <std::size_t N>
+void StoreArriving(Client& c, std::array<std::uint8_t, N>& ring, std::uint32_t& write, std::uint32_t read,
+                   const std::vector<std::uint8_t>& data) {
+  for (std::uint8_t b : data) {
+    ring[write] = b;
+    write = std::uint32_t((write + 1) % N);
+    if (write == read) {
+      RestoreLobby(c);
+      c.ports.system->EndProgram();
+    }
+  }
+}
+}  // namespace
+
 void OnSocketData(Client& c) {
   TableState& st = c.st;
   std::vector<std::uint8_t> data = c.ports.socket->GetData();
   if (data.empty()) return;
   if (st.LinkReady) {
-    for (std::uint8_t b : data) {
-      st.ReceiveRing[st.ReceiveWrite] = b;
-      st.ReceiveWrite = (st.ReceiveWrite + 1) % kRing;
-      if (st.ReceiveWrite == st.ReceiveRead) {
-        RestoreLobby(c);
-        c.ports.system->EndProgram();
-      }
-    }
+    StoreArriving(c, st.ReceiveRing, st.ReceiveWrite, st.ReceiveRead, data);
     ArmTask(st, ReceiveTask, true);
   } else {
-    for (std::uint8_t b : data) {
-      st.ProxyReplyBuffer[st.ProxyReplyWrite] = b;
-      st.ProxyReplyWrite = (st.ProxyReplyWrite + 1) % kProxyBufferSize;
-      if (st.ProxyReplyWrite == st.ProxyReplyRead) {
-        RestoreLobby(c);
-        c.ports.system->EndProgram();
-      }
-    }
+    StoreArriving(c, st.ProxyReplyBuffer, st.ProxyReplyWrite, st.ProxyReplyRead, data);
     if (c.proxyStep) c.proxyStep();
   }
 }
