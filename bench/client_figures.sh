@@ -8,7 +8,10 @@ runs=${1:-5}
 bin=build/bin/zandorel
 work=$(mktemp -d /tmp/zb-XXXXXX)
 chmod 700 "$work"
-display=:$((50 + RANDOM % 50))
+# A display number nobody uses yet.
+n=50
+while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+display=:$n
 Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 cleanup() { kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
@@ -45,7 +48,7 @@ def serve(c):
 while True:
     c, _ = s.accept(); threading.Thread(target=serve, args=(c,), daemon=True).start()
 PY
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/port" ] && [ -S "$work/Brannoch" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
 line="bench\$t\$127.0.0.1\$$port\$Bench\$0\$\$0\$\$\$"
 
@@ -56,7 +59,10 @@ for i in $(seq "$runs"); do
   "$bin" "$line" >/dev/null 2>&1 &
   pid=$!
   # xdotool's own --sync polls twice a second; poll every few milliseconds instead.
-  until xdotool search --onlyvisible --pid "$pid" --name '^Zandorel$' >/dev/null 2>&1; do sleep 0.005; done
+  until xdotool search --onlyvisible --pid "$pid" --name '^Zandorel$' >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "the client ended before showing its window" >&2; exit 1; }
+    sleep 0.005
+  done
   end=$(date +%s%N)
   times+=($(( (end - start) / 1000000 )))
   if [ "$i" -lt "$runs" ]; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi

@@ -48,6 +48,8 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
     if (c.kind == ControlKind::TextBox && !edits_.count(name)) {
       auto* edit = new QLineEdit(this);
       edit->setFrame(false);
+      // The table keeps the keyboard until the player clicks into the box.
+      edit->setFocusPolicy(Qt::ClickFocus);
       edit->setStyleSheet("QLineEdit{background:rgba(10,30,20,190);color:#f4ecd0;border:1px solid #8a6d2f;"
                           "border-radius:3px;padding:0 4px;}");
       connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
@@ -129,33 +131,35 @@ void FormView::Sync() {
     }
   }
   syncing_ = false;
-  std::string snap = Snapshot();
+  std::uint64_t snap = Snapshot();
   if (snap != painted_) {
-    painted_ = std::move(snap);
+    painted_ = snap;
     update();
   }
 }
 
-std::string FormView::Snapshot() const {
-  std::string s;
-  s.reserve(4096);
-  const_cast<Form&>(form_).ForEachControl([&s](const std::string& name, int index, Control& c) {
+std::uint64_t FormView::Snapshot() const {
+  // A hash of everything the paint draws; equal hashes mean nothing visible changed.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, std::size_t n) {
+    auto p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  const_cast<Form&>(form_).ForEachControl([&mix](const std::string& name, int index, Control& c) {
     if (!c.HasGeometry() || c.kind == ControlKind::TextBox || c.kind == ControlKind::Browser) return;
-    s += name;
-    s += char('0' + (index & 63));
-    s += c.exists ? 'e' : '-';
-    s += c.visible ? 'v' : '-';
-    for (double v : {c.left, c.top, c.width, c.height, c.fontsize, double(c.z), double(c.forecolor),
-                     double(c.picture.value_or(-1)), double(c.topindex)})
-      s.append(reinterpret_cast<const char*>(&v), sizeof v);
-    s += c.caption;
+    mix(name.data(), name.size());
+    char flags[3] = {char(index), char(c.exists), char(c.visible)};
+    mix(flags, sizeof flags);
+    double values[] = {c.left, c.top, c.width, c.height, c.fontsize, double(c.z), double(c.forecolor),
+                       double(c.picture.value_or(-1)), double(c.topindex)};
+    mix(values, sizeof values);
+    mix(c.caption.data(), c.caption.size());
     for (const auto& item : c.items) {
-      s += item;
-      s += '\n';
+      mix(item.data(), item.size());
+      mix("\n", 1);
     }
-    s += '|';
   });
-  return s;
+  return h;
 }
 
 void FormView::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,8 +54,8 @@ class FormView : public QWidget {
   std::map<std::string, QPointer<QLineEdit>> edits_;
   std::map<std::string, QPointer<QTextBrowser>> browsers_;
   // What the last paint showed; a sync that changes nothing visible repaints nothing.
-  std::string Snapshot() const;
-  std::string painted_;
+  std::uint64_t Snapshot() const;
+  std::uint64_t painted_ = 0;
   Hit pressed_;
   bool syncing_ = false;
 };

@@ -53,6 +53,11 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
         // A timer the model has switched off meanwhile (a tick waiting for events) does not fire.
         auto it = timers_.find(name);
         if (it == timers_.end() || !it->second.control->enabled) return;
+        // An idle pump tick changes nothing anyone can see: no need to bring the screen up to date.
+        if (name == "TimerBong") {
+          if (PumpTick(*client_)) AfterEvent();
+          return;
+        }
         FireTimer(*client_, name);
         AfterEvent();
       });

@@ -120,12 +120,14 @@ void OnSocketData(Client& c) {
 
 void OnSocketClose(Client& c) { c.ports.socket->Close(); }
 
-void RunSendTask(Client& c) {
+bool RunSendTask(Client& c) {
   TableState& st = c.st;
   MoveOverflowIntoRing(st);
+  bool sent = false;
   if (SendUnread(st) < kPacket) {
     st.TaskArmed[SendTask] = false;
   } else if (c.ports.socket->State() == sock::Connected) {
+    sent = true;
     std::array<std::uint8_t, kPacketSize> out{};
     for (auto& b : out) {
       b = st.SendRing[st.SendRead];
@@ -135,12 +137,15 @@ void RunSendTask(Client& c) {
     c.ports.socket->Send(out);
   }
   st.TaskTicks[SendTask] = 0;
+  return sent;
 }
 
-void RunReceiveTask(Client& c) {
+bool RunReceiveTask(Client& c) {
   TableState& st = c.st;
+  bool acted = false;
   if (st.RoundInProgress) {
     if (++st.StallTicks >= 5000) {
+      acted = true;
       st.StallTicks = 0;
       if (c.ports.windows->Exists(kLobbyTitle)) {
         c.forms.main.minimized = true;
@@ -159,8 +164,10 @@ void RunReceiveTask(Client& c) {
     st.ReceiveRead = (st.ReceiveRead + kPacket) % kRing;
     DispatchPacket(c);
     if (st.RoundInProgress) st.StallTicks = 0;
+    acted = true;
   }
   st.TaskTicks[ReceiveTask] = ReceiveUnread(st) >= kPacket ? 1 : 0;
+  return acted;
 }
 
 void RunConnectTask(Client& c) {
@@ -184,9 +191,11 @@ void RunConnectTask(Client& c) {
   ArmTask(st, ConnectTask, false);
 }
 
-void RunLinkWatchTask(Client& c) {
+bool RunLinkWatchTask(Client& c) {
   TableState& st = c.st;
+  bool acted = false;
   if (c.ports.socket->State() != sock::Connected) {
+    acted = true;
     if (!c.ports.windows->Exists(kLobbyTitle)) {
       c.ports.system->EndProgram();
     } else if (!st.RoundInProgress) {
@@ -205,9 +214,11 @@ void RunLinkWatchTask(Client& c) {
     }
   }
   st.TaskTicks[LinkWatchTask] = 0;
+  return acted;
 }
 
-void PumpTick(Client& c) {
+bool PumpTick(Client& c) {
+  bool acted = false;
   TableState& st = c.st;
   Control& timer = c.forms.main.TimerBong;
   timer.enabled = false;
@@ -219,18 +230,23 @@ void PumpTick(Client& c) {
     bool gated = (k == TurnCountdownTask || k == ReadyCountdownTask) && !st.LoggedIn;
     if (st.TaskArmed[slot] && due && !gated) {
       switch (k) {
-        case SendTask: RunSendTask(c); break;
-        case ReceiveTask: RunReceiveTask(c); break;
-        case ConnectTask: RunConnectTask(c); break;
-        case LinkWatchTask: RunLinkWatchTask(c); break;
+        case SendTask: acted |= RunSendTask(c); break;
+        case ReceiveTask: acted |= RunReceiveTask(c); break;
+        case ConnectTask:
+          RunConnectTask(c);
+          acted = true;
+          break;
+        case LinkWatchTask: acted |= RunLinkWatchTask(c); break;
         default:
           if (c.pumpTasks[slot]) c.pumpTasks[slot]();
+          acted = true;
           break;
       }
     }
     if (st.TaskTicks[slot] >= kPumpPeriods[k]) st.TaskTicks[slot] = 0;
   }
   timer.enabled = true;
+  return acted;
 }
 
 }  // namespace zandorel

@@ -14,14 +14,15 @@ void QueuePacket(Client& c, Packet p);
 void OnSocketData(Client& c);
 void OnSocketClose(Client& c);
 
-// One tick of the pump timer `TimerBong`.
-void PumpTick(Client& c);
+// One tick of the pump timer `TimerBong`. True when the tick did more than keep its own counters
+// (a packet moved, a task acted), so that the front end knows whether anything may show differently.
+bool PumpTick(Client& c);
 
-// The transport's own pump tasks.
-void RunSendTask(Client& c);
-void RunReceiveTask(Client& c);
+// The transport's own pump tasks; each says whether it did anything beyond looking.
+bool RunSendTask(Client& c);
+bool RunReceiveTask(Client& c);
 void RunConnectTask(Client& c);
-void RunLinkWatchTask(Client& c);
+bool RunLinkWatchTask(Client& c);
 
 // Unread bytes of the rings.
 std::uint32_t ReceiveUnread(const TableState& st);
