@@ -315,3 +315,27 @@ TEST(RoundReset, ResetForNewRoundDropsWhatWasQueuedBeforeTheReadyPacket) {
 
 }  // namespace
 }  // namespace zandorel::testing
+
+namespace zandorel::testing {
+namespace {
+
+// The front end skips redrawing after a tick that reports nothing done: every tick that moves a
+// packet or acts must say so.
+TEST_F(Connected, TicksReportWhetherTheyDidAnything) {
+  t.Advance(500);
+  int quiet = 0;
+  for (int i = 0; i < 10; ++i) quiet += !PumpTick(t.c);
+  EXPECT_EQ(quiet, 10);
+  t.Deliver(Numbered(9));
+  bool dispatched = false;
+  for (int i = 0; i < 3 && !dispatched; ++i) dispatched = PumpTick(t.c);
+  EXPECT_TRUE(dispatched);
+  EXPECT_EQ(this->dispatched, std::vector<std::uint8_t>({9}));
+  QueuePacket(t.c, Packet::OfType(msg::KeepAlive));
+  EXPECT_TRUE(PumpTick(t.c));
+  t.socket.state = sock::Closed;
+  EXPECT_TRUE(PumpTick(t.c));  // the link watch gives the table up
+}
+
+}  // namespace
+}  // namespace zandorel::testing
