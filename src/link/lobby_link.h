@@ -34,6 +34,9 @@ std::int32_t DefaultWindowProc(Client& c, std::uint32_t message, std::int32_t wP
 
 void SendLeaveRequest(Client& c);
 void LeaveTable(Client& c);
+// Leaving the table while staying alive: the table goes down, the lobby comes up, the table is
+// emptied and the round reset.
+void GiveTableUp(Client& c);
 
 // The table window's resize handler: whenever the table comes up, the lobby goes down.
 void OnTableWindowResize(Client& c);

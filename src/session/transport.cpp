@@ -148,12 +148,7 @@ bool RunReceiveTask(Client& c) {
       acted = true;
       st.StallTicks = 0;
       if (c.ports.windows->Exists(kLobbyTitle)) {
-        c.forms.main.minimized = true;
-        RestoreLobby(c);
-        st.RoundPrepared = false;
-        LeaveTable(c);
-        ResetRoundState(c);
-        ResetTableDisplay(c);
+        GiveTableUp(c);
       } else {
         c.ports.system->EndProgram();
       }
@@ -199,12 +194,7 @@ bool RunLinkWatchTask(Client& c) {
     if (!c.ports.windows->Exists(kLobbyTitle)) {
       c.ports.system->EndProgram();
     } else if (!st.RoundInProgress) {
-      c.forms.main.minimized = true;
-      RestoreLobby(c);
-      st.RoundPrepared = false;
-      LeaveTable(c);
-      ResetRoundState(c);
-      ResetTableDisplay(c);
+      GiveTableUp(c);
     } else if (st.LoggedIn) {
       st.LoggedIn = false;
       ArmTask(st, LinkWatchTask, false);

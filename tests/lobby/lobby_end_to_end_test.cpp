@@ -161,7 +161,7 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 TEST_F(LobbyEndToEnd, StartsTheClientWithTenFieldsAndATicketTheServerWouldAccept) {
-  WriteFile(dir_ / "secret", "table secret\n");
+  WriteFile(dir_ / "secret", "a table secret of some length\n");
   WriteFile(dir_ / "proxypw", "pw-9f8e7d\n");
   struct Case {
     const char* what;
@@ -209,7 +209,7 @@ TEST_F(LobbyEndToEnd, StartsTheClientWithTenFieldsAndATicketTheServerWouldAccept
     // The ticket checks out the way the game server checks it, and expires after the default validity.
     const std::string& ticket = f[1];
     std::int64_t expiry = std::atoll(ticket.substr(0, ticket.find('.')).c_str());
-    EXPECT_EQ(ticket, IssueTicket("table secret", "bob", expiry));
+    EXPECT_EQ(ticket, IssueTicket("a table secret of some length", "bob", expiry));
     EXPECT_GE(expiry, before + kDefaultTicketValidity);
     EXPECT_LE(expiry, after + kDefaultTicketValidity);
 

@@ -16,6 +16,7 @@
 #include "lobby_window.h"
 #include "quit_on_signal.h"
 #include "secret_file.h"
+#include "server/secret_file.h"
 
 namespace {
 
@@ -50,8 +51,13 @@ int main(int argc, char** argv) {
     into = std::move(file.content);
     return true;
   };
-  if (!options.secretFile.empty() && !readSecret(options.secretFile, credentials.secret))
-    return Fail("the secret file " + options.secretFile + " cannot be read or is empty", 2);
+  // The ticket secret is read exactly as the game server reads it, so that both sign with the same one.
+  if (!options.secretFile.empty()) {
+    std::string error;
+    auto secret = server::LoadSecret(options.secretFile, error);
+    if (!secret) return Fail(error, 2);
+    credentials.secret = std::move(*secret);
+  }
   if (!options.proxyPasswordFile.empty() && !readSecret(options.proxyPasswordFile, credentials.proxyPassword))
     return Fail("the proxy password file " + options.proxyPasswordFile + " cannot be read or is empty", 2);
 

@@ -1,4 +1,4 @@
-// Reading a credential (the ticket secret, the proxy password) from a file, so that it never
+// Reading a credential (the proxy password) from a file, so that it never
 // appears on a command line, where every user of the machine could read it.
 #pragma once
 #include <string>
