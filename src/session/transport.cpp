@@ -6,7 +6,6 @@
 #include "link/lobby_link.h"
 #include "platform/text_codec.h"
 #include "session/dispatcher.h"
-#include "session/round_reset.h"
 
 namespace zandorel {
 
