@@ -12,7 +12,7 @@
 
 #include "rules/classify.h"
 #include "rules/hints.h"
-#include "rules/play_packet.h"
+#include "rules/selection.h"
 
 namespace zandorel {
 namespace {

@@ -78,6 +78,20 @@ class BrowserPort {
   virtual void Navigate(int panel, const std::string& url) = 0;
 };
 
+// The sound device: one sound at a time; starting a sound stops the one before it.
+class SoundPort {
+ public:
+  virtual ~SoundPort() = default;
+  // Opens the default device; false when there is none.
+  virtual bool Open() = 0;
+  // Plays a WAV file once, or over and over until stopped; false when the file cannot be played.
+  virtual bool Play(const std::string& path, bool loop) = 0;
+  // Stops the sound and rewinds it; false when the device failed.
+  virtual bool Stop() = 0;
+  // Attenuation of the sound playing, in hundredths of a decibel: 0 full volume, -3000 30 dB down.
+  virtual bool SetVolume(int hundredthsOfDecibel) = 0;
+};
+
 class ShellPort {
  public:
   virtual ~ShellPort() = default;
@@ -106,14 +120,26 @@ class SystemPort {
   virtual std::string SiteHost() = 0;
 };
 
+// Ports that do nothing: no socket peer, no lobby window, no device. Every port of a client starts
+// as one of these, so a client is never left holding a null port.
+SocketPort& NullSocket();
+WindowMessagePort& NullWindows();
+DialogPort& NullDialogs();
+WaitPort& NullWait();
+BrowserPort& NullBrowser();
+SoundPort& NullSound();
+ShellPort& NullShell();
+SystemPort& NullSystem();
+
 struct Ports {
-  SocketPort* socket = nullptr;
-  WindowMessagePort* windows = nullptr;
-  DialogPort* dialogs = nullptr;
-  WaitPort* wait = nullptr;
-  BrowserPort* browser = nullptr;
-  ShellPort* shell = nullptr;
-  SystemPort* system = nullptr;
+  SocketPort* socket = &NullSocket();
+  WindowMessagePort* windows = &NullWindows();
+  DialogPort* dialogs = &NullDialogs();
+  WaitPort* wait = &NullWait();
+  BrowserPort* browser = &NullBrowser();
+  SoundPort* sound = &NullSound();
+  ShellPort* shell = &NullShell();
+  SystemPort* system = &NullSystem();
 };
 
 }  // namespace zandorel

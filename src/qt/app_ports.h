@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/ports.h"
-#include "ui/automation.h"
+#include "automation/automation.h"
 
 namespace zandorel {
 

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "ui/layout.h"
+#include "chrome/layout.h"
 
 namespace zandorel {
 

@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "link/exit_confirm.h"
-#include "ui/advert_panels.h"
+#include "chrome/advert_panels.h"
 #include "link/lobby_link.h"
-#include "session/startup.h"
+#include "app/assemble.h"
+#include "app/load_handler.h"
 #include "session/transport.h"
 
 namespace zandorel {
@@ -27,6 +28,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
   ports.shell = &shell_;
   ports.system = &system_;
   client_ = std::make_unique<Client>(ports);
+  AssembleClient(*client_);
   Client& c = *client_;
 
   socket_.onData = [this] {

@@ -12,7 +12,7 @@
 #include "qt/form_view.h"
 #include "qt/window_messages.h"
 #include "session/client.h"
-#include "ui/automation.h"
+#include "automation/automation.h"
 
 namespace zandorel {
 

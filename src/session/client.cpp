@@ -1,10 +1,5 @@
 #include "session/client.h"
 
-#include "flow/table_buttons.h"
-#include "link/exit_confirm.h"
-#include "link/lobby_link.h"
-#include "rules/table_play.h"
-#include "ui/table_keys.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
 
@@ -13,14 +8,6 @@ namespace zandorel {
 Client::Client(const Ports& p) : ports(p) {
   timers["TimerBong"] = [this] { PumpTick(*this); };
   timers["TimerKeepAlive"] = [this] { KeepAliveTick(*this); };
-  windowProc = [this](std::uint32_t message, std::int32_t w, std::int32_t l) {
-    return LobbyWindowProc(*this, message, w, l);
-  };
-  InstallExitInput(*this);
-  InstallTableButtonInput(*this);
-  InstallTableKeys(*this);
-  InstallRulesInput(*this);
-  InstallRulesReport(*this);
 }
 
 void FireTimer(Client& c, const std::string& name) {

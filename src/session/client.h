@@ -7,14 +7,12 @@
 #include <string>
 
 #include "platform/ports.h"
-#include "rules/rules_state.h"
+#include "session/rules_state.h"
 #include "session/table_state.h"
 #include "ui/forms.h"
 #include "ui/input.h"
 
 namespace zandorel {
-
-class JsonWriter;
 
 // What the resize handler last saw of the table window.
 struct WindowShape {
@@ -52,8 +50,6 @@ struct Client {
   std::vector<std::function<void()>> soundShutdown;
   // Further steps of the table-display reset, one per module that shows per-round things.
   std::vector<std::function<void()>> roundDisplayResets;
-  // Writers of further named fields for the automation port's state report.
-  std::vector<std::function<void(JsonWriter&)>> stateReporters;
   // The table window's resize handler and the window procedure's fallback, set by the lobby link.
   std::function<std::int32_t(std::uint32_t, std::int32_t, std::int32_t)> windowProc;
   bool windowProcInstalled = false;

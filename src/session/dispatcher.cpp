@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "link/lobby_link.h"
+#include "session/lobby_calls.h"
 #include "platform/text_codec.h"
 #include "session/transport.h"
 

@@ -1,4 +1,4 @@
-// Start-up: the table window's load handler, the launch parameters and the login packet.
+// The launch parameters of the command line and the login packet built from them.
 #pragma once
 #include <optional>
 #include <string>
@@ -37,8 +37,5 @@ std::optional<std::int32_t> ParseLaunchInt(const std::string& text, std::int32_t
 // The login packet: type 18, account from byte 16, ticket from byte 32, one byte a character.
 // Nothing when a character is not a single byte in the code page or a text runs past byte 271.
 std::optional<Packet> BuildLoginPacket(const std::string& account, const std::string& ticket);
-
-// The load handler of the table window: the whole start-up.
-void OnMainFormLoad(Client& c);
 
 }  // namespace zandorel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "link/lobby_link.h"
+#include "session/lobby_calls.h"
 #include "platform/text_codec.h"
 #include "session/dispatcher.h"
 

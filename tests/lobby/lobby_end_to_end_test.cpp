@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "launch_command.h"
-#include "link/lobby_link.h"
+#include "session/lobby_calls.h"
 #include "lobby/lobby_process.h"
 #include "message_names.h"
 #include "qt/window_messages.h"

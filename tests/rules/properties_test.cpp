@@ -7,7 +7,7 @@
 #include "rules/classify.h"
 #include "rules/hand_order.h"
 #include "rules/hints.h"
-#include "rules/play_packet.h"
+#include "rules/selection.h"
 
 namespace zandorel {
 namespace {
@@ -148,50 +148,31 @@ TEST(RandomDeals, NoPlayBeatsAPlayThatBeatsIt) {
   }
 }
 
-TEST(RandomDeals, PlayPacketNamesEverySelectedCardOnceWithOneRecordPerWildCard) {
+TEST(RandomDeals, EverySelectedCardIsSentForExactlyOnePositionOfTheReading) {
   std::mt19937 rng(99);
-  int packets = 0;
+  int readings = 0;
   for (int i = 0; i < kDeals; ++i) {
     Deal d = RandomDeal(rng);
     ReadingTable table;
     ClassifyPlay(d.required, d.sel.Cards(), d.wild, table);
-    for (int row = 0; row < table.count; ++row, ++packets) {
+    for (int row = 0; row < table.count; ++row, ++readings) {
       const Reading& r = table.rows[std::size_t(row)];
-      Packet p = BuildPlayPacket(r, d.sel, 4);
-      ASSERT_EQ(p[17], d.sel.count);
-      ASSERT_EQ(p[16], d.sel.wildCount);
-      ASSERT_EQ(p[18], r.pattern);
-      std::vector<int> named, expected;
-      for (int t = 0; t < d.sel.count; ++t) named.push_back(p[20 + std::size_t(t)]);
-      for (CardCode c : d.sel.Cards()) expected.push_back(CardIdOf(c));
-      std::sort(named.begin(), named.end());
-      std::sort(expected.begin(), expected.end());
-      ASSERT_EQ(named, expected) << "deal " << i << " reading " << row;
-      // One record per wild card, each naming a wild card among the played ones, standing for the
-      // rank of the position that card was sent for.
-      std::vector<int> wildIds, recordIds;
-      for (CardCode c : d.sel.Cards())
-        if (IsWild(c)) wildIds.push_back(CardIdOf(c));
-      for (int w = 0; w < kMaxWildCards; ++w) {
-        std::size_t at = 40 + 4 * std::size_t(w);
-        if (w >= d.sel.wildCount) {
-          ASSERT_EQ(p.U32(at), 0u);
-          continue;
-        }
-        ASSERT_EQ(p[at + 2] & 0x0F, 1);
-        recordIds.push_back(p[at + 3]);
-        int position = -1;
-        for (int t = 0; t < d.sel.count; ++t)
-          if (p[20 + std::size_t(t)] == p[at + 3]) position = t;
-        ASSERT_GE(position, 0);
-        ASSERT_EQ(p[at] >> 4, r.ranks[std::size_t(position)]);
+      const auto assigned = AssignCards(r, d.sel);
+      std::vector<int> used;
+      for (int t = 0; t < d.sel.count; ++t) {
+        const int k = assigned[std::size_t(t)];
+        ASSERT_GE(k, 0) << "deal " << i << " reading " << row << " position " << t;
+        const CardCode card = d.sel.cards[std::size_t(k)];
+        // A natural card goes only to a position of its own rank; a wild card stands for any.
+        if (!IsWild(card)) ASSERT_EQ(RankOf(card), r.ranks[std::size_t(t)]);
+        used.push_back(k);
       }
-      std::sort(wildIds.begin(), wildIds.end());
-      std::sort(recordIds.begin(), recordIds.end());
-      ASSERT_EQ(recordIds, wildIds);
+      for (int t = d.sel.count; t < kMaxPlayCards; ++t) ASSERT_EQ(assigned[std::size_t(t)], -1);
+      std::sort(used.begin(), used.end());
+      ASSERT_TRUE(std::adjacent_find(used.begin(), used.end()) == used.end()) << "a card sent twice";
     }
   }
-  EXPECT_GT(packets, kDeals / 4);
+  EXPECT_GT(readings, kDeals / 4);
 }
 
 TEST(RandomDeals, HintProposalsNeverOutnumberTheirLimit) {

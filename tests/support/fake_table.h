@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/assemble.h"
+#include "app/load_handler.h"
 #include "link/lobby_link.h"
 #include "session/client.h"
-#include "session/startup.h"
 #include "session/transport.h"
 
 namespace zandorel::testing {
@@ -155,6 +156,7 @@ class FakeTable {
 
   FakeTable() : c(MakePorts()) {
     wait.table = this;
+    AssembleClient(c);
     c.forms.ForEach([this](Form& f) {
       f.ForEachControl([this](const std::string& name, int, Control& ctl) {
         if (ctl.kind == ControlKind::Timer) timers_.push_back({name, &ctl, 0});

@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-#include "ui/json.h"
+#include "automation/json.h"
 
 namespace zandorel {
 

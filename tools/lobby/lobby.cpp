@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
-#include "link/lobby_link.h"
+#include "session/lobby_calls.h"
 #include "ticket.h"
 
 namespace zandorel {

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "link/lobby_link.h"
+#include "session/lobby_calls.h"
 
 namespace zandorel {
 

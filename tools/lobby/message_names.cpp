@@ -1,6 +1,6 @@
 #include "message_names.h"
 
-#include "link/lobby_link.h"
+#include "session/lobby_calls.h"
 
 namespace zandorel {
 

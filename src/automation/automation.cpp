@@ -1,8 +1,8 @@
-#include "ui/automation.h"
+#include "automation/automation.h"
 
 #include <sstream>
 
-#include "ui/json.h"
+#include "automation/json.h"
 
 namespace zandorel {
 
@@ -64,6 +64,32 @@ std::string ControlJson(const Control* c) {
   if (c->kind == ControlKind::Timer) w.Field("interval", c->interval);
   return w.EndObject().str();
 }
+
+namespace {
+
+// The rules' part of the round: the play to beat, the wild cards, the last classification and the
+// hints, with every reading as its pattern followed by its ranks.
+void WriteRulesState(JsonWriter& w, const RulesState& r) {
+  auto rows = [&w](const std::string& name, const auto& table) {
+    w.Key(name).BeginArray();
+    for (int i = 0; i < table.count; ++i) {
+      const Reading& row = table.rows[std::size_t(i)];
+      w.BeginArray().Value(int(row.pattern));
+      for (std::int16_t x : row.Ranks()) w.Value(int(x));
+      w.EndArray();
+    }
+    w.EndArray();
+  };
+  w.Field("LastPattern", int(r.LastPattern)).Field("LastCount", int(r.LastCount)).NumberArray("LastRanks", r.LastRanks);
+  w.Field("WildCount", int(r.WildCount)).NumberArray("WildCards", r.WildCards);
+  w.Field("PatternSet", int(r.Patterns)).Field("ReadingCount", int(r.Readings.count));
+  rows("ReadingTable", r.Readings);
+  w.Field("HintCount", int(r.Hints.count)).Field("HintCursor", int(r.HintCursor)).Field("HintsBuilt", r.HintsBuilt);
+  rows("HintTable", r.Hints);
+  w.Field("TurnOpen", r.TurnOpen).Field("CountdownSeconds", int(r.CountdownSeconds));
+}
+
+}  // namespace
 
 std::string StateJson(Client& c) {
   const TableState& st = c.st;
@@ -163,7 +189,7 @@ std::string StateJson(Client& c) {
         .EndObject();
   }
   w.EndArray();
-  for (auto& report : c.stateReporters) report(w);
+  WriteRulesState(w, c.rules);
   w.EndObject();
   return w.str();
 }

@@ -1,4 +1,4 @@
-#include "ui/table_keys.h"
+#include "link/table_keys.h"
 
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"

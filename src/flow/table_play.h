@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/play_packet.h"
+#include "flow/play_packet.h"
 
 namespace zandorel {
 
@@ -51,9 +51,5 @@ HintOutcome HintPress(Client& c);
 
 // Registers the click handlers of frmSelect and ChuPai on the client's input router.
 void InstallRulesInput(Client& c);
-
-// Adds the rules state (LastPattern, WildCount, ReadingCount, HintCount, ...) to the automation
-// port's state report.
-void InstallRulesReport(Client& c);
 
 }  // namespace zandorel

@@ -1,8 +1,8 @@
-#include "rules/play_packet.h"
+#include "flow/play_packet.h"
 
 #include <gtest/gtest.h>
 
-#include "cards.h"
+#include "rules/cards.h"
 
 namespace zandorel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_table.h"
-#include "ui/advert_panels.h"
+#include "chrome/advert_panels.h"
 
 namespace zandorel::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "ui/layout.h"
+#include "chrome/layout.h"
 
 #include <string>
 
-#include "link/lobby_link.h"
+#include "media/picture_tables.h"
 
 namespace zandorel {
 

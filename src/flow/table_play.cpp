@@ -1,11 +1,10 @@
-#include "rules/table_play.h"
+#include "flow/table_play.h"
 
 #include <algorithm>
 
 #include "rules/hand_order.h"
 #include "session/client.h"
 #include "session/transport.h"
-#include "ui/json.h"
 
 namespace zandorel {
 namespace {
@@ -204,7 +203,7 @@ void KeepChooserReadings(ReadingTable& table) {
 }
 
 void SubmitSelection(Client& c) {
-  if (!c.ports.socket || c.ports.socket->State() != sock::Connected) return;
+  if (c.ports.socket->State() != sock::Connected) return;
   const Selection sel = GatherSelection(c);
   if (sel.count == 0) return;
   RulesState& rules = c.rules;
@@ -304,29 +303,6 @@ void InstallRulesInput(Client& c) {
     if (Reachable(f, &f.lbCancel)) OnChooserCancel(c);
   });
   c.input.On("ChuPai", "Label1", InputKind::Click, [&c](const InputEvent&) { HideChuPai(c); });
-}
-
-void InstallRulesReport(Client& c) {
-  c.stateReporters.push_back([&c](JsonWriter& w) {
-    const RulesState& r = c.rules;
-    auto rows = [&w](const std::string& name, const auto& table) {
-      w.Key(name).BeginArray();
-      for (int i = 0; i < table.count; ++i) {
-        const Reading& row = table.rows[std::size_t(i)];
-        w.BeginArray().Value(int(row.pattern));
-        for (std::int16_t x : row.Ranks()) w.Value(int(x));
-        w.EndArray();
-      }
-      w.EndArray();
-    };
-    w.Field("LastPattern", int(r.LastPattern)).Field("LastCount", int(r.LastCount)).NumberArray("LastRanks", r.LastRanks);
-    w.Field("WildCount", int(r.WildCount)).NumberArray("WildCards", r.WildCards);
-    w.Field("PatternSet", int(r.Patterns)).Field("ReadingCount", int(r.Readings.count));
-    rows("ReadingTable", r.Readings);
-    w.Field("HintCount", int(r.Hints.count)).Field("HintCursor", int(r.HintCursor)).Field("HintsBuilt", r.HintsBuilt);
-    rows("HintTable", r.Hints);
-    w.Field("TurnOpen", r.TurnOpen).Field("CountdownSeconds", int(r.CountdownSeconds));
-  });
 }
 
 }  // namespace zandorel

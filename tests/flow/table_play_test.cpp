@@ -1,12 +1,13 @@
-#include "rules/table_play.h"
+#include "flow/table_play.h"
 
 #include <gtest/gtest.h>
 
-#include "cards.h"
+#include "app/assemble.h"
+#include "rules/cards.h"
 #include "session/client.h"
 #include "session/transport.h"
 #include "support/fake_table.h"
-#include "ui/automation.h"
+#include "automation/automation.h"
 
 namespace zandorel {
 namespace {
@@ -33,6 +34,7 @@ class TablePlay : public ::testing::Test {
   FrmSelect& f = c.forms.frmSelect;
 
   void SetUp() override {
+    AssembleClient(c);
     socket.state = sock::Connected;
     c.st.Seats[0].SeatMask = 2;
     c.st.HandBaseTop = 565;

@@ -1,4 +1,4 @@
-#include "ui/advert_panels.h"
+#include "chrome/advert_panels.h"
 
 namespace zandorel {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_table.h"
-#include "ui/automation.h"
+#include "automation/automation.h"
 
 namespace zandorel::testing {
 namespace {
