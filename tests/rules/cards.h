@@ -2,6 +2,8 @@
 // wild queens; "SJ" and "BJ" are the jokers. Suits cycle per rank and card ids count up, so every
 // card of a hand is a distinct physical card.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <map>
 #include <sstream>
 #include <string>
@@ -49,5 +51,14 @@ inline Reading MakeReading(int pattern, const std::string& ranks) {
   for (std::int16_t x : Ranks(ranks)) r.ranks[std::size_t(r.count++)] = x;
   return r;
 }
+
+// Names a parameterised case after its `name` member. (Each case type also has a PrintTo that prints
+// the name, so that a failing case reads as its name rather than as raw bytes.)
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
 
 }  // namespace zandorel::test

@@ -25,7 +25,8 @@ struct ClassifyCase {
   int wildCount;
   PatternSet result;
   std::vector<Expected> readings;
-};
+};void PrintTo(const ClassifyCase& k, std::ostream* os) { *os << k.name; }
+
 
 PatternSet Bits(std::initializer_list<int> codes) {
   PatternSet s = 0;
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"PairRunRequiredButStraightGiven", 4, "3 4 5 6 7 8", 0, 0, {}},
         ClassifyCase{"FourWithTwoNaturalPairs", 9, "7 7 7 7 3 3 K K", 0, Bits({FourWithTwoPairs}),
                      {{FourWithTwoPairs, "7 7 7 7 3 3 K K"}}}),
-    [](const ::testing::TestParamInfo<ClassifyCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ClassifyPlay, ThreeWildCardsWithTheBigJokerFillTheTableAndGiveNothing) {
   ReadingTable table;
@@ -194,7 +195,8 @@ struct BeatsCase {
   int lastCode;
   const char* lastRanks;
   bool beats;
-};
+};void PrintTo(const BeatsCase& k, std::ostream* os) { *os << k.name; }
+
 
 class BeatsTable : public ::testing::TestWithParam<BeatsCase> {};
 
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         BeatsCase{"HardBombNotOverRocket", HardBomb, "2 2 2 2", Rocket, "SJ BJ", false},
         BeatsCase{"RocketNotOverRocket", Rocket, "SJ BJ", Rocket, "SJ BJ", false},
         BeatsCase{"UnknownCodeNeverBeats", 13, "5", 13, "4", false}),
-    [](const ::testing::TestParamInfo<BeatsCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(BeatsLastPlay, ReadingCopiesLeaveTheCallersOrder) {
   Reading mine = test::MakeReading(TriplesWithSingles, "5 5 5 8");

@@ -24,7 +24,8 @@ struct HintCase {
   const char* lastRanks;
   const char* hand;
   std::vector<Proposal> proposals;
-};
+};void PrintTo(const HintCase& k, std::ostream* os) { *os << k.name; }
+
 
 class HintTableCases : public ::testing::TestWithParam<HintCase> {};
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"WildCardsFillMissingSingleWings", FourWithTwoSingles, "3 3 3 3 5 6", "9 9 9 9 *Q *Q",
                  {{FourWithTwoSingles, "9 9 9 9 3 4"}, {HardBomb, "9 9 9 9"}}},
         HintCase{"TooFewCardsSearchesNothingOfThatPattern", Straight, "3 4 5 6 7", "8 9 10 J", {}}),
-    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(BuildHints, TwentyOneFromTheSearchesThenTheRocket) {
   // Thirteen singles above a 3, eleven soft bombs with the four wild cards, a hard bomb of the wild
@@ -106,7 +107,8 @@ struct PickCase {
   const char* hand;
   const char* ranks;
   std::uint32_t slots;
-};
+};void PrintTo(const PickCase& k, std::ostream* os) { *os << k.name; }
+
 
 class PickTable : public ::testing::TestWithParam<PickCase> {};
 
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"WildCardsFoundByTheirOwnRankCount", "*Q *Q 9", "Q Q", 0b011},
                       PickCase{"WildCardTakenCountsForTheFallback", "*Q *Q 9 5", "Q 9 9", 0b111},
                       PickCase{"FallbackPastTheHandTakesNothing", "5", "5 7 7", 0b1}),
-    [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 }  // namespace
 }  // namespace zandorel
