@@ -3,6 +3,7 @@
 #include "chrome/layout.h"
 #include "link/lobby_link.h"
 #include "platform/text_codec.h"
+#include "session/connect.h"
 #include "session/lobby_calls.h"
 #include "session/startup.h"
 #include "session/transport.h"
@@ -80,16 +81,7 @@ void OnMainFormLoad(Client& c) {
   }
   st.LoginPacket = *login;
 
-  if (st.ConnectRoute == 0) {
-    c.ports.socket->SetRemoteHost(st.ServerHost);
-    c.ports.socket->SetRemotePort(st.ServerPort);
-    c.ports.socket->Connect();
-    m.TimerBong.enabled = true;
-    ArmTask(st, ConnectTask, true);
-  } else if (st.ConnectRoute == 5) {
-    ArmTask(st, ConnectTask, false);
-    if (c.startProxy) c.startProxy();
-  }
+  ConnectByRoute(c);
 
   m.visible = true;
   CheckTableWindowState(c);

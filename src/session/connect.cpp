@@ -1,0 +1,24 @@
+#include "session/connect.h"
+
+#include "session/transport.h"
+
+namespace zandorel {
+
+void ConnectByRoute(Client& c) {
+  TableState& st = c.st;
+  SocketPort& socket = *c.ports.socket;
+  st.LinkReady = true;
+  if (st.ConnectRoute == kRouteDirect) {
+    socket.SetRemoteHost(st.ServerHost);
+    socket.SetRemotePort(st.ServerPort);
+    if (socket.State() != sock::Closed) socket.Close();
+    socket.Connect();
+    c.forms.main.TimerBong.enabled = true;
+    ArmTask(st, ConnectTask, true);
+  } else if (st.ConnectRoute == kRouteProxy) {
+    ArmTask(st, ConnectTask, false);
+    if (c.startProxy) c.startProxy();
+  }
+}
+
+}  // namespace zandorel
