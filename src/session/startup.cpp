@@ -74,9 +74,10 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
     if (dollar == std::string::npos) return fail();
     std::string value = rest.substr(0, dollar);
     rest = rest.substr(dollar + 1);
-    // The route is a 16-bit number; the ports take every TCP port, 32768 and above included.
+    // The route is a 16-bit number; a port is a TCP port, 32768 and above included, and nothing
+    // else: a negative one would reach the socket as some other port.
     std::optional<std::int32_t> number;
-    if (field == 4 || field == 8) number = ParseLaunchInt(value, -32768, 65535);
+    if (field == 4 || field == 8) number = ParseLaunchInt(value, 0, 65535);
     if (field == 6) number = ParseLaunchInt(value, -32768, 32767);
     if ((field == 4 || field == 6 || field == 8) && !number) return fail();
     switch (field) {

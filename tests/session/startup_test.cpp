@@ -24,7 +24,10 @@ TEST(CommandLine, FieldsAndFailures) {
       {"acc$tk$h$40000$Room$0$$0$$$", CommandLineError::None, false},  // every TCP port
       {"acc$tk$h$65536$Room$0$$0$$$", CommandLineError::Invalid, false},
       {"acc$tk$h$4000$Room$40000$$0$$$", CommandLineError::Invalid, false},  // the route is 16-bit
-      {"acc$tk$h$-5$Room$0$$0$$$", CommandLineError::None, false},
+      {"acc$tk$h$0$Room$0$$65535$$$", CommandLineError::None, false},  // both ends of the port range
+      {"acc$tk$h$-30427$Room$0$$0$$$", CommandLineError::Invalid, false},  // no negative port
+      {"acc$tk$h$4000$Room$0$$-1$$$", CommandLineError::Invalid, false},
+      {"acc$tk$h$4000$Room$-3$$0$$$", CommandLineError::None, false},  // a route of no use waits
       {ten + "x", CommandLineError::Invalid, true},  // no spectator line reads to the end
       {"acc$tk$h$4000$Room$12.5", CommandLineError::Invalid, true},
       {"", CommandLineError::Empty, false},
@@ -162,7 +165,7 @@ TEST(Startup, FailurePaths) {
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0].first, "本游戏需从游戏大厅中启动！");
   }
-  for (std::string bad : {"a$t$h$1$R$0$$0$$", "玩家$t$h$1$R$0$$0$$$", "a$t$h$x$R$0$$0$$$"}) {
+  for (std::string bad : {"a$t$h$1$R$0$$0$$", "玩家$t$h$1$R$0$$0$$$", "a$t$h$x$R$0$$0$$$", "a$t$h$-30427$R$0$$0$$$"}) {
     FakeTable t;
     EXPECT_FALSE(t.Start(bad)) << bad;
     EXPECT_TRUE(t.dialogs.shown.empty()) << bad;
