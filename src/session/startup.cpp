@@ -13,6 +13,8 @@ namespace zandorel {
 
 namespace {
 
+constexpr std::size_t kProxyLoginFieldMax = 255;
+
 std::string Trim(const std::string& s) {
   std::size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};
@@ -96,6 +98,9 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
       case 9: lp.ProxyUser = value; break;
       case 10: lp.ProxyPassword = value; break;
     }
+    // The proxy login carries the user name and the password one byte a character behind a
+    // one-byte length; a longer one would be cut to a wrong length and the login malformed.
+    if ((field == 9 || field == 10) && CharCount(value) > kProxyLoginFieldMax) return fail();
   }
   return out;
 }

@@ -54,6 +54,40 @@ TEST(CommandLine, FieldsAndFailures) {
   EXPECT_EQ(r.params.ProxyPassword, "pw");
 }
 
+TEST(CommandLine, ProxyLoginFieldsFitTheirLengthByte) {
+  // The proxy login carries one byte a character after a one-byte length: a longer user name or
+  // password cannot be carried and is a bad field.
+  struct Case {
+    const char* userChar;
+    int userLength;
+    const char* passwordChar;
+    int passwordLength;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"u", 255, "p", 2, true}, {"u", 256, "p", 2, false}, {"u", 300, "p", 2, false}, {"u", 1, "p", 255, true},
+      {"u", 1, "p", 256, false}, {"玩", 255, "p", 0, true}, {"玩", 256, "p", 0, false},
+  };
+  for (const Case& k : cases) {
+    std::string user, password;
+    for (int i = 0; i < k.userLength; ++i) user += k.userChar;
+    for (int i = 0; i < k.passwordLength; ++i) password += k.passwordChar;
+    std::string line = "acc$tk$10.0.0.1$4000$Room$5$proxy$1080$" + user + "$" + password + "$";
+    SCOPED_TRACE(std::to_string(k.userLength) + " " + std::to_string(k.passwordLength));
+    EXPECT_EQ(ParseCommandLine(line).error, k.ok ? CommandLineError::None : CommandLineError::Invalid);
+    FakeTable t;
+    t.c.startProxy = [] {};
+    EXPECT_EQ(t.Start(line), k.ok);
+    if (k.ok) {
+      EXPECT_EQ(t.c.st.ProxyUserLength, k.userLength);
+      EXPECT_EQ(t.c.st.ProxyPasswordLength, k.passwordLength);
+    } else {
+      EXPECT_TRUE(t.dialogs.shown.empty());
+      EXPECT_EQ(t.windows.Restores(), 2);
+    }
+  }
+}
+
 TEST(LoginPacket, AccountFromByte16TicketFromByte32) {
   std::string account16 = "abcdefghijklmnop";
   auto p = BuildLoginPacket(account16, "T");
