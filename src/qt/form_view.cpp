@@ -61,6 +61,7 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
         e.text = text.toStdString();
         input_(e);
       });
+      edit->installEventFilter(this);
       edits_[name] = edit;
     }
     if (c.kind == ControlKind::Browser && !browsers_.count(name)) {
@@ -69,6 +70,7 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
       b->setFrameShape(QFrame::NoFrame);
       b->setStyleSheet("QTextBrowser{background:#fbf6e6;border:1px solid #8a6d2f;}");
       b->hide();
+      b->installEventFilter(this);
       browsers_[name] = b;
     }
   });
@@ -278,10 +280,10 @@ void FormView::mouseDoubleClickEvent(QMouseEvent* ev) { Emit(InputKind::DblClick
 
 void FormView::mouseMoveEvent(QMouseEvent* ev) { Emit(InputKind::MouseMove, HitTest(ev->position())); }
 
-void FormView::keyPressEvent(QKeyEvent* ev) {
+void FormView::EmitKey(const std::string& control, const QKeyEvent* ev) {
   InputEvent e;
   e.form = form_.Name();
-  e.control = table_ ? "Pic1" : "";
+  e.control = control;
   e.kind = InputKind::KeyDown;
   e.keyCode = VirtualKeyOf(ev->key());
   e.shift = ev->modifiers() & Qt::ShiftModifier;
@@ -291,6 +293,26 @@ void FormView::keyPressEvent(QKeyEvent* ev) {
     e.charCode = ev->text()[0].unicode();
     input_(e);
   }
+}
+
+void FormView::keyPressEvent(QKeyEvent* ev) { EmitKey(table_ ? "Pic1" : "", ev); }
+
+bool FormView::eventFilter(QObject* watched, QEvent* ev) {
+  if (ev->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, ev);
+  std::string name;
+  for (const auto& [n, edit] : edits_)
+    if (edit == watched) name = n;
+  for (const auto& [n, b] : browsers_)
+    if (b == watched) name = n;
+  if (name.empty()) return QWidget::eventFilter(watched, ev);
+  // A key typed into a text box or an advert panel is a key on that control. The widget does its
+  // own editing or scrolling, and whatever it does not use ends there: left to travel on, it would
+  // reach the window and count as a key on the table (Esc in the chat box opening the exit window).
+  EmitKey(name, static_cast<QKeyEvent*>(ev));
+  QPointer<QObject> alive(watched);
+  if (alive) alive->event(ev);
+  ev->accept();
+  return true;
 }
 
 void FormView::changeEvent(QEvent* ev) {
