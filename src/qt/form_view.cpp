@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qt/pictures.h"
+#include "ui/forms.h"
 
 namespace zandorel {
 
@@ -169,8 +170,8 @@ void FormView::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF all = rect();
-  if (table_) {
-    PaintWindowFrame(p, all);
+  if (const auto* main = table_ ? dynamic_cast<const MainForm*>(&form_) : nullptr) {
+    PaintWindowFrame(p, all, *main);
   } else {
     QLinearGradient g(all.topLeft(), all.bottomLeft());
     g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
