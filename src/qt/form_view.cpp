@@ -309,8 +309,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* ev) {
   // A key typed into a text box or an advert panel is a key on that control. The widget does its
   // own editing or scrolling, and whatever it does not use ends there: left to travel on, it would
   // reach the window and count as a key on the table (Esc in the chat box opening the exit window).
+  QPointer<QObject> alive(watched);  // the key's handler may wait, and events meanwhile may remove it
   EmitKey(name, static_cast<QKeyEvent*>(ev));
-  QPointer<QObject> alive(watched);
   if (alive) alive->event(ev);
   ev->accept();
   return true;
