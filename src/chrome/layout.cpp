@@ -90,7 +90,8 @@ void PlaceFrame(Client& c) {
   Control& close = m.ImgClose[0];
   Control& min = m.ImgMin[0];
   close.top = min.top = 25;
-  close.left = (m.width - 240) - close.width - 70;
+  // The window has no system frame: its inner width is its whole width, the painted frame included.
+  close.left = m.width - close.width - 70;
   min.left = close.left - min.width - 30;
   m.LbMove.left = 290;
   m.LbMove.top = 0;
@@ -101,6 +102,38 @@ void PlaceFrame(Client& c) {
   m.lcaption.width = 4000;
   m.lcaption.height = 255;
   m.lcaption.forecolor = 0xFFFFFF;
+
+  // The top and bottom bars of the frame, between its corners and beside the play area, so that
+  // the pointer on them is seen; beneath the chrome that lies on the title strip.
+  const double tableBottom = m.Pic1.top + m.Pic1.height;
+  for (Control* bar : {&m.imgDinglan, &m.imgDilan}) {
+    bar->twips = true;
+    bar->left = 120;
+    bar->width = m.width - 240;
+    m.SendToBack(*bar);
+  }
+  m.imgDinglan.top = 0;
+  m.imgDinglan.height = m.Pic1.top;
+  m.imgDilan.top = tableBottom;
+  m.imgDilan.height = m.height - tableBottom;
+}
+
+std::vector<SkinPiece> FramePieces(const MainForm& m) {
+  // The skin holds the frame once: 120-wide columns at both sides (the right one from column 570),
+  // a 300-high title strip above a 2880-high side edge, and a 120-high bottom row from row 3180.
+  constexpr double kSide = 120, kTitle = 300, kRightColumn = 570, kBottomRow = 3180, kEdgeHeight = 2880;
+  const double w = m.width, h = m.height;
+  const double middleWidth = kRightColumn - kSide;
+  return {
+      {0, 0, kSide, kTitle, 0, 0, kSide, kTitle},
+      {kRightColumn, 0, kSide, kTitle, w - kSide, 0, kSide, kTitle},
+      {0, kBottomRow, kSide, kSide, 0, h - kSide, kSide, kSide},
+      {kRightColumn, kBottomRow, kSide, kSide, w - kSide, h - kSide, kSide, kSide},
+      {kSide, 0, middleWidth, kTitle, kSide, 0, w - 2 * kSide, kTitle},
+      {kSide, kBottomRow, middleWidth, kSide, kSide, h - kSide, w - 2 * kSide, kSide},
+      {0, kTitle, kSide, kEdgeHeight, 0, kTitle, kSide, h - kTitle - kSide},
+      {kRightColumn, kTitle, kSide, kEdgeHeight, w - kSide, kTitle, kSide, h - kTitle - kSide},
+  };
 }
 
 int TableButtonNormalElement(const TableState& st, int k) {

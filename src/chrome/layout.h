@@ -1,5 +1,7 @@
 // Sizing and laying out the table window at the two scales.
 #pragma once
+#include <vector>
+
 #include "session/client.h"
 
 namespace zandorel {
@@ -10,6 +12,14 @@ inline constexpr float kReducedScale = 0.78125f;
 void SizeTableWindow(Client& c, int screenWidthPx, int screenHeightPx);
 // Frame pieces and chrome of the large-width window.
 void PlaceFrame(Client& c);
+
+// A piece of the skin picture and where on the window it is painted, in twips.
+struct SkinPiece {
+  double fromLeft, fromTop, fromWidth, fromHeight;
+  double left, top, width, height;
+};
+// The frame as painted from the skin: four corners copied, four edges stretched.
+std::vector<SkinPiece> FramePieces(const MainForm& m);
 // Table controls placed before the window is shown, and after.
 void LayoutFirstPass(Client& c);
 void LayoutSecondPass(Client& c);

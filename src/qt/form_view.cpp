@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qt/pictures.h"
+#include "ui/forms.h"
 
 namespace zandorel {
 
@@ -61,6 +62,7 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
         e.text = text.toStdString();
         input_(e);
       });
+      edit->installEventFilter(this);
       edits_[name] = edit;
     }
     if (c.kind == ControlKind::Browser && !browsers_.count(name)) {
@@ -69,6 +71,7 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
       b->setFrameShape(QFrame::NoFrame);
       b->setStyleSheet("QTextBrowser{background:#fbf6e6;border:1px solid #8a6d2f;}");
       b->hide();
+      b->installEventFilter(this);
       browsers_[name] = b;
     }
   });
@@ -167,8 +170,8 @@ void FormView::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF all = rect();
-  if (table_) {
-    PaintWindowFrame(p, all);
+  if (const auto* main = table_ ? dynamic_cast<const MainForm*>(&form_) : nullptr) {
+    PaintWindowFrame(p, all, *main);
   } else {
     QLinearGradient g(all.topLeft(), all.bottomLeft());
     g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
@@ -278,10 +281,10 @@ void FormView::mouseDoubleClickEvent(QMouseEvent* ev) { Emit(InputKind::DblClick
 
 void FormView::mouseMoveEvent(QMouseEvent* ev) { Emit(InputKind::MouseMove, HitTest(ev->position())); }
 
-void FormView::keyPressEvent(QKeyEvent* ev) {
+void FormView::EmitKey(const std::string& control, const QKeyEvent* ev) {
   InputEvent e;
   e.form = form_.Name();
-  e.control = table_ ? "Pic1" : "";
+  e.control = control;
   e.kind = InputKind::KeyDown;
   e.keyCode = VirtualKeyOf(ev->key());
   e.shift = ev->modifiers() & Qt::ShiftModifier;
@@ -291,6 +294,26 @@ void FormView::keyPressEvent(QKeyEvent* ev) {
     e.charCode = ev->text()[0].unicode();
     input_(e);
   }
+}
+
+void FormView::keyPressEvent(QKeyEvent* ev) { EmitKey(table_ ? "Pic1" : "", ev); }
+
+bool FormView::eventFilter(QObject* watched, QEvent* ev) {
+  if (ev->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, ev);
+  std::string name;
+  for (const auto& [n, edit] : edits_)
+    if (edit == watched) name = n;
+  for (const auto& [n, b] : browsers_)
+    if (b == watched) name = n;
+  if (name.empty()) return QWidget::eventFilter(watched, ev);
+  // A key typed into a text box or an advert panel is a key on that control. The widget does its
+  // own editing or scrolling, and whatever it does not use ends there: left to travel on, it would
+  // reach the window and count as a key on the table (Esc in the chat box opening the exit window).
+  QPointer<QObject> alive(watched);  // the key's handler may wait, and events meanwhile may remove it
+  EmitKey(name, static_cast<QKeyEvent*>(ev));
+  if (alive) alive->event(ev);
+  ev->accept();
+  return true;
 }
 
 void FormView::changeEvent(QEvent* ev) {

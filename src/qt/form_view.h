@@ -34,6 +34,7 @@ class FormView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* ev) override;
   void changeEvent(QEvent*) override;
   void closeEvent(QCloseEvent*) override;
 
@@ -46,6 +47,7 @@ class FormView : public QWidget {
   QRectF RectOf(const Control& c) const;
   Hit HitTest(QPointF p) const;
   void Emit(InputKind kind, const Hit& hit, Qt::MouseButton button = Qt::LeftButton);
+  void EmitKey(const std::string& control, const QKeyEvent* ev);
   void PaintControl(QPainter& p, const std::string& name, const Control& c);
 
   Form& form_;

@@ -1,7 +1,6 @@
 #include "qt/pictures.h"
 
 #include <QHash>
-#include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
 
@@ -46,16 +45,19 @@ void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture) {
   p.drawPath(path.translated(0, 3));
 }
 
-void PaintWindowFrame(QPainter& p, const QRectF& r) {
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  g.setColorAt(0, QColor(0x5a, 0x2a, 0x14));
-  g.setColorAt(0.03, QColor(0x3b, 0x18, 0x0b));
-  g.setColorAt(1, QColor(0x24, 0x0e, 0x06));
-  p.fillRect(r, g);
-  p.setPen(QPen(QColor(0xd9, 0xb0, 0x58), 1.5));
-  p.drawRect(r.adjusted(1, 1, -1, -1));
-  p.setPen(QPen(QColor(0xd9, 0xb0, 0x58, 120), 1));
-  p.drawLine(QPointF(r.left() + 8, 19.5), QPointF(r.right() - 8, 19.5));
+void PaintWindowFrame(QPainter& p, const QRectF& r, const MainForm& m) {
+  p.fillRect(r, Qt::black);
+  if (!m.Skin.picture) return;
+  QPixmap skin = Picture(*m.Skin.picture);
+  if (skin.isNull()) return;
+  // Pieces are copied as the skin has them: a smoothed stretch would blend in the neighbouring piece.
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (const SkinPiece& piece : FramePieces(m))
+    p.drawPixmap(QRectF(piece.left / 15, piece.top / 15, piece.width / 15, piece.height / 15), skin,
+                 QRectF(piece.fromLeft / 15, piece.fromTop / 15, piece.fromWidth / 15, piece.fromHeight / 15));
+  p.restore();
 }
 
 }  // namespace zandorel

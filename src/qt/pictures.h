@@ -5,13 +5,15 @@
 #include <QPixmap>
 #include <optional>
 
+#include "ui/forms.h"
+
 namespace zandorel {
 
 // The picture with this id, or a null pixmap.
 QPixmap Picture(int id);
 // The play area with its table picture (a drawn felt when the picture is missing).
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture);
-// The table window's frame and title strip.
-void PaintWindowFrame(QPainter& p, const QRectF& r);
+// The table window's frame and title strip, painted from the skin picture as the model places it.
+void PaintWindowFrame(QPainter& p, const QRectF& r, const MainForm& m);
 
 }  // namespace zandorel

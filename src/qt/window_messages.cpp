@@ -145,30 +145,39 @@ void WindowListener::Stop() {
 
 void WindowListener::OnConnection() {
   while (QLocalSocket* s = server_.nextPendingConnection()) {
-    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-    connect(s, &QLocalSocket::readyRead, this, [this, s] {
-      // Handlers may wait while events are processed, and the peer may hang up meanwhile: take the
-      // frames out first and look after each one whether the connection is still there.
-      std::vector<QByteArray> frames;
-      while (s->bytesAvailable() >= 16) frames.push_back(s->read(16));
-      QPointer<QLocalSocket> alive(s);
-      for (const QByteArray& f : frames) {
-        auto word = [&](int i) {
-          std::uint32_t v = 0;
-          for (int b = 0; b < 4; ++b) v |= std::uint32_t(std::uint8_t(f[i * 4 + b])) << (8 * b);
-          return v;
-        };
-        bool send = word(0) == kFrameSend;
-        std::int32_t result = handler_(send, word(1), std::int32_t(word(2)), std::int32_t(word(3)));
-        if (send && alive && alive->state() == QLocalSocket::ConnectedState) {
-          char out[4];
-          for (int b = 0; b < 4; ++b) out[b] = char(std::uint32_t(result) >> (8 * b));
-          alive->write(out, 4);
-          alive->flush();
-        }
-      }
+    // A connection closed while its frames are being handled stays until they all are.
+    connect(s, &QLocalSocket::disconnected, this, [this, s] {
+      if (!reading_.count(s)) s->deleteLater();
     });
+    connect(s, &QLocalSocket::readyRead, this, [this, s] { ReadFrames(s); });
   }
+}
+
+void WindowListener::ReadFrames(QLocalSocket* s) {
+  // The socket does not announce data again while its announcement is being handled, and handlers
+  // wait while processing events: a frame that arrives during such a wait would sit unread until
+  // the peer wrote once more. So the frames are read one at a time, each as soon as the handler
+  // before it returns, until no whole frame is left.
+  if (!reading_.insert(s).second) return;
+  QPointer<QLocalSocket> alive(s);
+  while (alive && alive->bytesAvailable() >= 16) {
+    QByteArray f = alive->read(16);
+    auto word = [&](int i) {
+      std::uint32_t v = 0;
+      for (int b = 0; b < 4; ++b) v |= std::uint32_t(std::uint8_t(f[i * 4 + b])) << (8 * b);
+      return v;
+    };
+    bool send = word(0) == kFrameSend;
+    std::int32_t result = handler_(send, word(1), std::int32_t(word(2)), std::int32_t(word(3)));
+    if (send && alive && alive->state() == QLocalSocket::ConnectedState) {
+      char out[4];
+      for (int b = 0; b < 4; ++b) out[b] = char(std::uint32_t(result) >> (8 * b));
+      alive->write(out, 4);
+      alive->flush();
+    }
+  }
+  reading_.erase(s);
+  if (alive && alive->state() == QLocalSocket::UnconnectedState) alive->deleteLater();
 }
 
 }  // namespace zandorel

@@ -3,11 +3,13 @@
 // little-endian 32-bit numbers (kind, message, wParam, lParam); a send is answered with one.
 #pragma once
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/ports.h"
@@ -47,10 +49,12 @@ class WindowListener : public QObject {
 
  private:
   void OnConnection();
+  void ReadFrames(QLocalSocket* s);
   std::string title_;
   Handler handler_;
   QLocalServer server_;
   std::string path_;
+  std::set<QLocalSocket*> reading_;  // connections whose frames are being handled
 };
 
 }  // namespace zandorel

@@ -9,6 +9,8 @@ namespace zandorel {
 
 namespace {
 
+constexpr std::size_t kProxyLoginFieldMax = 255;
+
 std::string Trim(const std::string& s) {
   std::size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};
@@ -70,9 +72,10 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
     if (dollar == std::string::npos) return fail();
     std::string value = rest.substr(0, dollar);
     rest = rest.substr(dollar + 1);
-    // The route is a 16-bit number; the ports take every TCP port, 32768 and above included.
+    // The route is a 16-bit number; a port is a TCP port, 32768 and above included, and nothing
+    // else: a negative one would reach the socket as some other port.
     std::optional<std::int32_t> number;
-    if (field == 4 || field == 8) number = ParseLaunchInt(value, -32768, 65535);
+    if (field == 4 || field == 8) number = ParseLaunchInt(value, 0, 65535);
     if (field == 6) number = ParseLaunchInt(value, -32768, 32767);
     if ((field == 4 || field == 6 || field == 8) && !number) return fail();
     switch (field) {
@@ -91,6 +94,9 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
       case 9: lp.ProxyUser = value; break;
       case 10: lp.ProxyPassword = value; break;
     }
+    // The proxy login carries the user name and the password one byte a character behind a
+    // one-byte length; a longer one would be cut to a wrong length and the login malformed.
+    if ((field == 9 || field == 10) && CharCount(value) > kProxyLoginFieldMax) return fail();
   }
   return out;
 }

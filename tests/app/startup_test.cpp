@@ -24,7 +24,10 @@ TEST(CommandLine, FieldsAndFailures) {
       {"acc$tk$h$40000$Room$0$$0$$$", CommandLineError::None, false},  // every TCP port
       {"acc$tk$h$65536$Room$0$$0$$$", CommandLineError::Invalid, false},
       {"acc$tk$h$4000$Room$40000$$0$$$", CommandLineError::Invalid, false},  // the route is 16-bit
-      {"acc$tk$h$-5$Room$0$$0$$$", CommandLineError::None, false},
+      {"acc$tk$h$0$Room$0$$65535$$$", CommandLineError::None, false},  // both ends of the port range
+      {"acc$tk$h$-30427$Room$0$$0$$$", CommandLineError::Invalid, false},  // no negative port
+      {"acc$tk$h$4000$Room$0$$-1$$$", CommandLineError::Invalid, false},
+      {"acc$tk$h$4000$Room$-3$$0$$$", CommandLineError::None, false},  // a route of no use waits
       {ten + "x", CommandLineError::Invalid, true},  // no spectator line reads to the end
       {"acc$tk$h$4000$Room$12.5", CommandLineError::Invalid, true},
       {"", CommandLineError::Empty, false},
@@ -49,6 +52,40 @@ TEST(CommandLine, FieldsAndFailures) {
   EXPECT_EQ(r.params.ProxyPort, 1080);
   EXPECT_EQ(r.params.ProxyUser, "u");
   EXPECT_EQ(r.params.ProxyPassword, "pw");
+}
+
+TEST(CommandLine, ProxyLoginFieldsFitTheirLengthByte) {
+  // The proxy login carries one byte a character after a one-byte length: a longer user name or
+  // password cannot be carried and is a bad field.
+  struct Case {
+    const char* userChar;
+    int userLength;
+    const char* passwordChar;
+    int passwordLength;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"u", 255, "p", 2, true}, {"u", 256, "p", 2, false}, {"u", 300, "p", 2, false}, {"u", 1, "p", 255, true},
+      {"u", 1, "p", 256, false}, {"玩", 255, "p", 0, true}, {"玩", 256, "p", 0, false},
+  };
+  for (const Case& k : cases) {
+    std::string user, password;
+    for (int i = 0; i < k.userLength; ++i) user += k.userChar;
+    for (int i = 0; i < k.passwordLength; ++i) password += k.passwordChar;
+    std::string line = "acc$tk$10.0.0.1$4000$Room$5$proxy$1080$" + user + "$" + password + "$";
+    SCOPED_TRACE(std::to_string(k.userLength) + " " + std::to_string(k.passwordLength));
+    EXPECT_EQ(ParseCommandLine(line).error, k.ok ? CommandLineError::None : CommandLineError::Invalid);
+    FakeTable t;
+    t.c.startProxy = [] {};
+    EXPECT_EQ(t.Start(line), k.ok);
+    if (k.ok) {
+      EXPECT_EQ(t.c.st.ProxyUserLength, k.userLength);
+      EXPECT_EQ(t.c.st.ProxyPasswordLength, k.passwordLength);
+    } else {
+      EXPECT_TRUE(t.dialogs.shown.empty());
+      EXPECT_EQ(t.windows.Restores(), 2);
+    }
+  }
 }
 
 TEST(LoginPacket, AccountFromByte16TicketFromByte32) {
@@ -162,7 +199,7 @@ TEST(Startup, FailurePaths) {
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0].first, "本游戏需从游戏大厅中启动！");
   }
-  for (std::string bad : {"a$t$h$1$R$0$$0$$", "玩家$t$h$1$R$0$$0$$$", "a$t$h$x$R$0$$0$$$"}) {
+  for (std::string bad : {"a$t$h$1$R$0$$0$$", "玩家$t$h$1$R$0$$0$$$", "a$t$h$x$R$0$$0$$$", "a$t$h$-30427$R$0$$0$$$"}) {
     FakeTable t;
     EXPECT_FALSE(t.Start(bad)) << bad;
     EXPECT_TRUE(t.dialogs.shown.empty()) << bad;

@@ -280,24 +280,46 @@ class ClientProcess {
   int auto_ = -1;
 };
 
-// A message to a window of the given folder, as the lobby would post or send it; a send's result.
+// A connection to a window of the given folder, as the lobby keeps it: several messages may go
+// over it, one frame each.
+class WindowConnection {
+ public:
+  WindowConnection(const std::string& folder, const std::string& title) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::string path = folder + "/" + title;
+    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~WindowConnection() {
+    if (fd_ >= 0) close(fd_);
+  }
+  WindowConnection(const WindowConnection&) = delete;
+  WindowConnection& operator=(const WindowConnection&) = delete;
+  bool connected() const { return fd_ >= 0; }
+  // Posts a message, or sends it and returns its result (-1 when none came).
+  std::int32_t Message(std::uint32_t msg, bool sendIt = false) {
+    std::uint32_t frame[4] = {sendIt ? 2u : 1u, msg, 0, 0};
+    send(fd_, frame, sizeof frame, MSG_NOSIGNAL);
+    std::int32_t result = 0;
+    if (sendIt && !ReadFull(fd_, &result, 4, 5000)) result = -1;
+    return result;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A message to a window of the given folder on a connection of its own; a send's result.
 inline std::optional<std::int32_t> MessageWindow(const std::string& folder, const std::string& title, std::uint32_t msg,
                                                  bool sendIt = false) {
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::string path = folder + "/" + title;
-  std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(fd);
-    return std::nullopt;
-  }
-  std::uint32_t frame[4] = {sendIt ? 2u : 1u, msg, 0, 0};
-  send(fd, frame, sizeof frame, MSG_NOSIGNAL);
-  std::int32_t result = 0;
-  if (sendIt && !ReadFull(fd, &result, 4, 5000)) result = -1;
-  close(fd);
-  return result;
+  WindowConnection window(folder, title);
+  if (!window.connected()) return std::nullopt;
+  return window.Message(msg, sendIt);
 }
 
 inline std::string LaunchLine(int port, const std::string& account = "alice", const std::string& ticket = "tk-1",

@@ -105,6 +105,24 @@ TEST_F(Table, RoundBusyAnswersInBothStates) {
   EXPECT_EQ(lobby.Posts().back(), 1125u);
 }
 
+TEST_F(Table, EveryMessageOnAKeptConnectionIsHandled) {
+  Launch();
+  LogIn();
+  std::size_t before = PostsNow();
+  WindowConnection window(dir.path(), "Zandorel");
+  ASSERT_TRUE(window.connected());
+  // The stand-up leaves the table, waiting for the leave packet to go and the socket to close;
+  // the question arrives on the same connection during that wait and must not stay unread.
+  window.Message(771);
+  std::this_thread::sleep_for(150ms);
+  window.Message(1125);
+  ASSERT_TRUE(server.Receive());
+  ASSERT_TRUE(Eventually([&] { return PostsNow() >= before + 2; }, 3s)) << PostsNow() - before;
+  auto posts = lobby.Posts();
+  EXPECT_EQ(std::vector<std::uint32_t>(posts.begin() + std::ptrdiff_t(before), posts.end()),
+            (std::vector<std::uint32_t>{1024, 1024}));
+}
+
 TEST_F(Table, RejoinOnTheDirectRouteConnectsAndLogsInAgain) {
   Launch();
   LogIn();
