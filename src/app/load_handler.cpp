@@ -23,23 +23,23 @@ void OnMainFormLoad(Client& c) {
   }
   RestoreLobby(c);
 
-  st.HiddenByKey = false;
-  st.TurnSeconds = 20;
+  st.link.HiddenByKey = false;
+  st.round.TurnSeconds = 20;
   m.firstPhase = true;
   SizeTableWindow(c, sys.ScreenWidthPixels(), sys.ScreenHeightPixels());
 
   ClearAllTasks(st);
-  st.LoginPending = st.BidPending = st.MayPlay = false;
-  st.MusicOn = st.EffectsOn = st.VoiceOn = true;
-  st.StartPending = true;
+  st.link.LoginPending = st.round.BidPending = st.round.MayPlay = false;
+  st.sound.MusicOn = st.sound.EffectsOn = st.sound.VoiceOn = true;
+  st.round.StartPending = true;
   for (auto& start : c.soundStartup) start();
-  st.StallTicks = 0;
-  st.RoundPrepared = false;
-  st.OccupiedSeats = 0;
-  st.SeatInfoCount = 0;
+  st.link.StallTicks = 0;
+  st.round.RoundPrepared = false;
+  st.round.OccupiedSeats = 0;
+  st.round.SeatInfoCount = 0;
 
   LayoutFirstPass(c);
-  st.RoundCount = 0;
+  st.round.RoundCount = 0;
 
   ParsedCommandLine parsed = ParseCommandLine(sys.CommandLine());
   if (parsed.error == CommandLineError::Empty) {
@@ -50,36 +50,23 @@ void OnMainFormLoad(Client& c) {
     RestoreLobby(c);
     sys.EndProgram();
   }
-  const LaunchParameters& lp = parsed.params;
-  st.SpectatorMode = lp.SpectatorMode;
-  st.AccountName = lp.AccountName;
-  st.Seats[0].Account = lp.AccountName;
-  st.LoginTicket = lp.LoginTicket;
-  st.ServerHost = lp.ServerHost;
-  st.ServerPort = lp.ServerPort;
-  st.LocationText = lp.LocationText;
-  if (st.ScaleX < 1) m.Location.fontsize = 10;
-  if (CharCount(lp.LocationText) > 10) m.Location.fontsize -= 2;
-  m.Location.caption = lp.LocationText;
-  st.ConnectRoute = lp.ConnectRoute;
-  st.ProxyHost = lp.ProxyHost;
-  st.ProxyPort = lp.ProxyPort;
-  st.ProxyUser = lp.ProxyUser;
-  st.ProxyUserLength = std::uint8_t(CharCount(lp.ProxyUser));
-  st.ProxyPassword = lp.ProxyPassword;
-  st.ProxyPasswordLength = std::uint8_t(CharCount(lp.ProxyPassword));
+  st.launch = parsed.params;
+  st.Seats[0].Account = st.launch.AccountName;
+  if (st.layout.ScaleX < 1) m.Location.fontsize = 10;
+  if (CharCount(st.launch.LocationText) > 10) m.Location.fontsize -= 2;
+  m.Location.caption = st.launch.LocationText;
 
   m.Sysmsg[0].items = {"正在连接服务器..."};
   m.TimerBong.enabled = false;
 
-  st.LinkReady = true;
-  std::optional<Packet> login = BuildLoginPacket(st.AccountName, st.LoginTicket);
-  st.LoginTicket.clear();
+  st.link.LinkReady = true;
+  std::optional<Packet> login = BuildLoginPacket(st.launch.AccountName, st.launch.LoginTicket);
+  st.launch.LoginTicket.clear();
   if (!login) {
     RestoreLobby(c);
     sys.EndProgram();
   }
-  st.LoginPacket = *login;
+  st.link.LoginPacket = *login;
 
   ConnectByRoute(c);
 
@@ -88,8 +75,8 @@ void OnMainFormLoad(Client& c) {
   LayoutSecondPass(c);
 
   st.Seats[0].SeatMask = 0;
-  st.Reconnected = false;
-  if (st.SpectatorMode) st.RoundCount = 0;
+  st.link.Reconnected = false;
+  if (st.launch.SpectatorMode) st.round.RoundCount = 0;
 
   c.windowProcInstalled = true;
 }

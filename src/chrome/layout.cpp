@@ -7,10 +7,10 @@
 namespace zandorel {
 
 void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double w, double h) {
-  ctl.left = x * double(st.ScaleX);
-  ctl.top = y * double(st.ScaleY);
-  ctl.width = w * double(st.ScaleX);
-  ctl.height = h * double(st.ScaleY);
+  ctl.left = x * double(st.layout.ScaleX);
+  ctl.top = y * double(st.layout.ScaleY);
+  ctl.width = w * double(st.layout.ScaleX);
+  ctl.height = h * double(st.layout.ScaleY);
 }
 
 void SizeTableWindow(Client& c, int screenWidthPx, int screenHeightPx) {
@@ -45,7 +45,7 @@ void SizeTableWindow(Client& c, int screenWidthPx, int screenHeightPx) {
   m.firstPhase = false;
 
   bool reduced = screenHeightPx < 768 || screenWidthPx < 1024;
-  st.ScaleX = st.ScaleY = reduced ? kReducedScale : 1.0f;
+  st.layout.ScaleX = st.layout.ScaleY = reduced ? kReducedScale : 1.0f;
   m.Pic2.width = 800 * 15;
   m.Pic2.height = 600 * 15;
   m.Pic2.picture = kPictureTableSmall;
@@ -138,7 +138,7 @@ std::vector<SkinPiece> FramePieces(const MainForm& m) {
 
 int TableButtonNormalElement(const TableState& st, int k) {
   if (k < 2) return 2 * k;
-  if (k == 2) return st.StartPending && st.RoundCount < 1 ? 4 : 6;
+  if (k == 2) return st.round.StartPending && st.round.RoundCount < 1 ? 4 : 6;
   return 2 * k + 2;
 }
 
@@ -165,7 +165,7 @@ void LayoutFirstPass(Client& c) {
     PlaceScaled(st, m.OK[r], x, y - 34, 70, 29);
     for (ControlArray* a : {&m.Nid, &m.Cash, &m.Level}) {
       (*a)[r].forecolor = 0xFFFFFF;
-      (*a)[r].fontsize = st.ScaleX < 1 ? 8 : 9;
+      (*a)[r].fontsize = st.layout.ScaleX < 1 ? 8 : 9;
     }
   }
   PlaceScaled(st, m.lblWild, 40, 12, 180, 20);

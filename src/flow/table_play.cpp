@@ -27,7 +27,7 @@ std::span<HandSlot> OwnHand(Client& c) {
 
 std::span<const HandSlot> OwnHand(const Client& c) { return OwnHand(const_cast<Client&>(c)); }
 
-WildRules RoundWild(const Client& c) { return {RankOf(c.st.WildCard), c.rules.WildCount}; }
+WildRules RoundWild(const Client& c) { return {RankOf(c.st.round.WildCard), c.rules.WildCount}; }
 
 std::span<std::int16_t> LastRanks(Client& c) {
   return {c.rules.LastRanks.data(), std::size_t(std::clamp<int>(c.rules.LastCount, 0, kMaxPlayCards))};
@@ -117,19 +117,19 @@ void RemoveRaisedCards(Client& c) {
     slots[std::size_t(--n)] = HandSlot{};
   }
   own.CardCount = std::int16_t(n);
-  if (n == 0) c.st.WentOutSeat = 0;
+  if (n == 0) c.st.round.WentOutSeat = 0;
 }
 
 void Commit(Client& c, int row, const Selection& sel) {
   MainForm& m = c.forms.main;
-  c.rules.CountdownSeconds = c.st.TurnSeconds;
+  c.rules.CountdownSeconds = c.st.round.TurnSeconds;
   c.rules.TurnOpen = false;
   ArmTask(c.st, TurnCountdownTask, false);
   for (Control& digit : m.Number) digit.visible = false;
   m.Time_Img.visible = false;
   for (std::size_t k = 0; k < 3; ++k) ShowEnabled(m.Operation[k], false);
   SendReading(c, row, sel);
-  if (!c.st.MayPlay) return;
+  if (!c.st.round.MayPlay) return;
   RemoveRaisedCards(c);
   HideChuPai(c);
 }
@@ -140,7 +140,7 @@ SlotSwapHook RaisedFollowsCard(Client& c, std::span<const HandSlot> part) {
   return [&c, part](int i, int j) {
     Control* a = OwnImage(c, part[std::size_t(i)].imageIndex);
     Control* b = OwnImage(c, part[std::size_t(j)].imageIndex);
-    if (a && b && (a->top < c.st.HandBaseTop) != (b->top < c.st.HandBaseTop)) std::swap(a->top, b->top);
+    if (a && b && (a->top < c.st.round.HandBaseTop) != (b->top < c.st.round.HandBaseTop)) std::swap(a->top, b->top);
   };
 }
 
@@ -151,15 +151,15 @@ bool Reachable(const Form& f, const Control* ctl) { return f.visible && ctl && c
 
 bool IsRaised(const Client& c, int imageIndex) {
   const Control* image = OwnImage(const_cast<Client&>(c), imageIndex);
-  return image && image->top < c.st.HandBaseTop;
+  return image && image->top < c.st.round.HandBaseTop;
 }
 
 void RaiseCard(Client& c, int imageIndex) {
-  if (Control* image = OwnImage(c, imageIndex)) image->top = c.st.HandBaseTop - image->height / 5;
+  if (Control* image = OwnImage(c, imageIndex)) image->top = c.st.round.HandBaseTop - image->height / 5;
 }
 
 void LowerCard(Client& c, int imageIndex) {
-  if (Control* image = OwnImage(c, imageIndex)) image->top = c.st.HandBaseTop;
+  if (Control* image = OwnImage(c, imageIndex)) image->top = c.st.round.HandBaseTop;
 }
 
 void LowerAllOwnCards(Client& c) {
@@ -222,7 +222,7 @@ void SubmitSelection(Client& c) {
 }
 
 void SendReading(Client& c, int row, const Selection& sel) {
-  if (row < 0 || row >= c.rules.Readings.count || !c.st.MayPlay) return;
+  if (row < 0 || row >= c.rules.Readings.count || !c.st.round.MayPlay) return;
   QueuePacket(c, BuildPlayPacket(c.rules.Readings.rows[std::size_t(row)], sel, c.st.OwnMask()));
 }
 
@@ -273,7 +273,7 @@ HintOutcome HintPress(Client& c) {
     std::array<CardCode, kHandSlots> cards{};
     std::size_t n = 0;
     for (const HandSlot& s : OwnHand(c)) cards[n++] = s.card;
-    BuildHints(rules.LastPattern, LastRanks(c), CountRanks({cards.data(), n}), RankOf(c.st.WildCard), rules.Hints);
+    BuildHints(rules.LastPattern, LastRanks(c), CountRanks({cards.data(), n}), RankOf(c.st.round.WildCard), rules.Hints);
     rules.HintsBuilt = true;
   }
   if (rules.Hints.count == 0) return HintOutcome::Pass;

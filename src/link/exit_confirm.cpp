@@ -12,7 +12,7 @@ constexpr int kWindowButtonOk = 170;
 constexpr int kWindowButtonCancel = 172;
 
 void ShowWarningByRule(Client& c) {
-  c.forms.frmExit.Label2.visible = c.st.RoundInProgress && !c.st.SpectatorMode;
+  c.forms.frmExit.Label2.visible = c.st.round.RoundInProgress && !c.st.launch.SpectatorMode;
 }
 
 void LoadExitWindow(Client& c) {
@@ -72,7 +72,7 @@ void ConfirmExit(Client& c) {
     ArmTask(c.st, LinkWatchTask, false);
     SendLeaveRequest(c);
   }
-  c.st.RoundPrepared = false;
+  c.st.round.RoundPrepared = false;
   LeaveTable(c);
   ResetRoundState(c);
   ResetTableDisplay(c);

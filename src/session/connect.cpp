@@ -7,15 +7,15 @@ namespace zandorel {
 void ConnectByRoute(Client& c) {
   TableState& st = c.st;
   SocketPort& socket = *c.ports.socket;
-  st.LinkReady = true;
-  if (st.ConnectRoute == kRouteDirect) {
-    socket.SetRemoteHost(st.ServerHost);
-    socket.SetRemotePort(st.ServerPort);
+  st.link.LinkReady = true;
+  if (st.launch.ConnectRoute == kRouteDirect) {
+    socket.SetRemoteHost(st.launch.ServerHost);
+    socket.SetRemotePort(st.launch.ServerPort);
     if (socket.State() != sock::Closed) socket.Close();
     socket.Connect();
     c.forms.main.TimerBong.enabled = true;
     ArmTask(st, ConnectTask, true);
-  } else if (st.ConnectRoute == kRouteProxy) {
+  } else if (st.launch.ConnectRoute == kRouteProxy) {
     ArmTask(st, ConnectTask, false);
     if (c.startProxy) c.startProxy();
   }

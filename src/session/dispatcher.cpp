@@ -9,24 +9,24 @@
 namespace zandorel {
 
 std::string AdvertPageUrl(Client& c) {
-  return c.ports.system->SiteHost() + (c.st.ScaleX == 1.0f ? "/ad/adkvo.php" : "/ad/adkvo_86.php");
+  return c.ports.system->SiteHost() + (c.st.layout.ScaleX == 1.0f ? "/ad/adkvo.php" : "/ad/adkvo_86.php");
 }
 
 void OnEnterResult(Client& c, const Packet& p) {
   TableState& st = c.st;
   MainForm& m = c.forms.main;
   m.TimerKeepAlive.enabled = true;
-  st.LoginPending = false;
+  st.link.LoginPending = false;
   std::uint8_t result = p[15];
   if (result == 1) {
-    st.LoggedIn = true;
+    st.link.LoggedIn = true;
     m.Sysmsg[0].items = {"连接服务器成功！"};
     m.Sysmsg[1].items = {"欢迎进入" + c.ports.system->SiteHost()};
     PostToLobby(c, kMsgLinkUp);
-    st.TurnSeconds = st.HiddenByKey ? 2 : std::int16_t(p[11]);
-    st.AdvertUrl = DecodeSingleByte(std::span(p.bytes).subspan(16, 100));
-    if (!st.AdvertUrl.empty()) {
-      c.ports.browser->Navigate(1, st.AdvertUrl);
+    st.round.TurnSeconds = st.link.HiddenByKey ? 2 : std::int16_t(p[11]);
+    st.link.AdvertUrl = DecodeSingleByte(std::span(p.bytes).subspan(16, 100));
+    if (!st.link.AdvertUrl.empty()) {
+      c.ports.browser->Navigate(1, st.link.AdvertUrl);
       m.WebBrowser1.visible = true;
       m.BringToFront(m.WebBrowser1);
     }
@@ -53,23 +53,23 @@ void OnRoundStartMessage(Client& c, const Packet& p) {
     c.forms.frmExit.visible = false;
     c.forms.frmExit.loaded = false;
   }
-  st.ButtonPressed[2] = true;
+  st.round.ButtonPressed[2] = true;
   for (Control& mark : m.OK) mark.visible = false;
   if (c.packetHandlers[msg::RoundStart]) {
     c.packetHandlers[msg::RoundStart](p);
   } else if (c.ports.windows->Exists(kLobbyTitle)) {
     PostToLobby(c, kMsgRoundStarted);
   }
-  st.RoundInProgress = true;
+  st.round.RoundInProgress = true;
 }
 
 void DispatchPacket(Client& c) {
   TableState& st = c.st;
-  const Packet p = st.InboundPacket;
+  const Packet p = st.rings.InboundPacket;
   std::uint8_t type = p[3];
   if (type != msg::ReconnectResult) {
-    st.SessionStamp[0] = p[260];
-    st.SessionStamp[1] = p[261];
+    st.link.SessionStamp[0] = p[260];
+    st.link.SessionStamp[1] = p[261];
   }
   try {
     if (type == msg::EnterResult)

@@ -23,13 +23,13 @@ void SendLeaveRequest(Client& c) {
   c.forms.main.TimerBong.enabled = false;
   c.forms.main.TimerKeepAlive.enabled = false;
   c.ports.socket->Send(p.bytes);
-  c.ports.wait->WaitWithEvents(st.Reconnected ? 800 : 400);
+  c.ports.wait->WaitWithEvents(st.link.Reconnected ? 800 : 400);
 }
 
 void GiveTableUp(Client& c) {
   c.forms.main.minimized = true;
   RestoreLobby(c);
-  c.st.RoundPrepared = false;
+  c.st.round.RoundPrepared = false;
   LeaveTable(c);
   ResetRoundState(c);
   ResetTableDisplay(c);
@@ -38,15 +38,15 @@ void GiveTableUp(Client& c) {
 void LeaveTable(Client& c) {
   TableState& st = c.st;
   MainForm& m = c.forms.main;
-  st.RoundInProgress = false;
-  st.ButtonPressed[2] = true;
+  st.round.RoundInProgress = false;
+  st.round.ButtonPressed[2] = true;
   ClearAllTasks(st);
-  st.BidPending = false;
+  st.round.BidPending = false;
   m.TimerBong.enabled = false;
   m.TimerKeepAlive.enabled = false;
   for (Control& list : m.Sysmsg) list.items.clear();
   c.ports.socket->Close();
-  st.LoginPending = false;
+  st.link.LoginPending = false;
   c.ports.wait->WaitUntil([&] { return c.ports.socket->State() != sock::Connected; });
   for (int r = 0; r < kSeatCount; ++r) {
     auto i = std::size_t(r);
@@ -64,11 +64,11 @@ void LeaveTable(Client& c) {
   c.forms.score.visible = false;
   c.forms.talk.Text1.items.clear();
   ResetRings(st);
-  st.OccupiedSeats = 0;
-  st.RoundInProgress = false;
+  st.round.OccupiedSeats = 0;
+  st.round.RoundInProgress = false;
   for (Control& w : m.imgWugo) w.visible = false;
-  st.RoundCount = 0;
-  st.StartPending = true;
+  st.round.RoundCount = 0;
+  st.round.StartPending = true;
   m.minimized = true;
   c.forms.vosSet.visible = false;
 }

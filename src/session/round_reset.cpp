@@ -17,15 +17,15 @@ void ResetTableDisplay(Client& c) {
   c.forms.talk.visible = false;
   static constexpr double kAnchors[3][3] = {{500, 400, -1}, {220, 280, 280}, {800, 280, 280}};
   for (std::size_t r = 0; r < 3; ++r) {
-    st.Seats[r].AnchorX = ScaledRounded(kAnchors[r][0], st.ScaleX);
-    st.Seats[r].AnchorY = ScaledRounded(kAnchors[r][1], st.ScaleY);
-    if (kAnchors[r][2] >= 0) st.Seats[r].RevealTop = ScaledRounded(kAnchors[r][2], st.ScaleY);
+    st.Seats[r].AnchorX = ScaledRounded(kAnchors[r][0], st.layout.ScaleX);
+    st.Seats[r].AnchorY = ScaledRounded(kAnchors[r][1], st.layout.ScaleY);
+    if (kAnchors[r][2] >= 0) st.Seats[r].RevealTop = ScaledRounded(kAnchors[r][2], st.layout.ScaleY);
   }
-  st.HandBaseTop = ScaledRounded(565, st.ScaleY);
+  st.round.HandBaseTop = ScaledRounded(565, st.layout.ScaleY);
   for (std::size_t i = 0; i < std::size_t(kHandSlots); ++i) {
     m.cardImage0[i].visible = false;
-    m.cardImage0[i].width = 90.0 * double(st.ScaleX);
-    m.cardImage0[i].height = 120.0 * double(st.ScaleY);
+    m.cardImage0[i].width = 90.0 * double(st.layout.ScaleX);
+    m.cardImage0[i].height = 120.0 * double(st.layout.ScaleY);
     m.cardImage1[i].visible = false;
     m.cardImage2[i].visible = false;
   }
@@ -51,12 +51,12 @@ void ResetRoundState(Client& c) {
     seat.IsLandlord = 0;
     for (HandSlot& slot : seat.HandSlots) slot.imageIndex = -1;
     seat.CardCount = 0;
-    st.RoundPoints[r] = 0;
+    st.round.RoundPoints[r] = 0;
   }
-  st.SeatInfoCount = 0;
-  st.WildCard = -1;
-  st.WentOutSeat = -1;
-  st.RoundInProgress = false;
+  st.round.SeatInfoCount = 0;
+  st.round.WildCard = -1;
+  st.round.WentOutSeat = -1;
+  st.round.RoundInProgress = false;
 }
 
 void ResetForNewRound(Client& c) {

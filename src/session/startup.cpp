@@ -61,7 +61,7 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
     out.error = CommandLineError::Empty;
     return out;
   }
-  LaunchParameters& lp = out.params;
+  LaunchFields& lp = out.params;
   lp.SpectatorMode = rest.back() != '$';
   auto fail = [&] {
     out.error = CommandLineError::Invalid;
@@ -78,6 +78,9 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
     if (field == 4 || field == 8) number = ParseLaunchInt(value, 0, 65535);
     if (field == 6) number = ParseLaunchInt(value, -32768, 32767);
     if ((field == 4 || field == 6 || field == 8) && !number) return fail();
+    // The proxy login carries the user name and the password one byte a character behind a
+    // one-byte length; a longer one would be cut to a wrong length and the login malformed.
+    if ((field == 9 || field == 10) && CharCount(value) > kProxyLoginFieldMax) return fail();
     switch (field) {
       case 1: lp.AccountName = value; break;
       case 2: lp.LoginTicket = value; break;
@@ -91,12 +94,15 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
       case 6: lp.ConnectRoute = std::int16_t(*number); break;
       case 7: lp.ProxyHost = value; break;
       case 8: lp.ProxyPort = *number; break;
-      case 9: lp.ProxyUser = value; break;
-      case 10: lp.ProxyPassword = value; break;
+      case 9:
+        lp.ProxyUser = value;
+        lp.ProxyUserLength = std::uint8_t(CharCount(value));
+        break;
+      case 10:
+        lp.ProxyPassword = value;
+        lp.ProxyPasswordLength = std::uint8_t(CharCount(value));
+        break;
     }
-    // The proxy login carries the user name and the password one byte a character behind a
-    // one-byte length; a longer one would be cut to a wrong length and the login malformed.
-    if ((field == 9 || field == 10) && CharCount(value) > kProxyLoginFieldMax) return fail();
   }
   return out;
 }

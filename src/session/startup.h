@@ -3,32 +3,18 @@
 #include <optional>
 #include <string>
 
-#include "session/client.h"
+#include "session/table_state.h"
 
 namespace zandorel {
-
-struct LaunchParameters {
-  std::string AccountName;
-  std::string LoginTicket;
-  std::string ServerHost;
-  std::int32_t ServerPort = 0;
-  std::string LocationText;
-  std::int16_t ConnectRoute = 0;
-  std::string ProxyHost;
-  std::int32_t ProxyPort = 0;
-  std::string ProxyUser;
-  std::string ProxyPassword;
-  bool SpectatorMode = false;
-};
 
 enum class CommandLineError { None, Empty, Invalid };
 
 struct ParsedCommandLine {
   CommandLineError error = CommandLineError::None;
-  LaunchParameters params;
+  LaunchFields params;
 };
 
-// Reads the ten `$`-terminated fields.
+// Reads the ten `$`-terminated fields; the proxy user and password come with their lengths.
 ParsedCommandLine ParseCommandLine(const std::string& commandLine);
 
 // An integer of a launch field within [low, high]; nothing when the text is not one.

@@ -61,8 +61,8 @@ enum PumpTask : int {
 inline constexpr std::size_t kRingSize = 34816;  // 128 packets
 inline constexpr std::size_t kProxyBufferSize = 1024;
 
-struct TableState {
-  // Launch parameters.
+// Fields of the command line, as start-up reads them.
+struct LaunchFields {
   std::string AccountName;
   std::string LoginTicket;  // held only during start-up
   std::string ServerHost;
@@ -75,13 +75,11 @@ struct TableState {
   std::uint8_t ProxyUserLength = 0;
   std::string ProxyPassword;
   std::uint8_t ProxyPasswordLength = 0;
-
-  // Seats and players, by relative position (0 own, 1 left, 2 right).
-  std::array<SeatRecord, kSeatCount> Seats{};
-  std::array<PlayerProfile, kSeatCount> Profiles{};
-
-  // Connection and lobby.
   bool SpectatorMode = false;
+};
+
+// Where the connection and the lobby stand.
+struct LinkState {
   bool LinkReady = true;
   bool LoginPending = false;
   bool LoggedIn = false;
@@ -94,8 +92,10 @@ struct TableState {
   std::string AdvertUrl;
   std::array<bool, kPumpSlots> TaskArmed{};
   std::array<std::int16_t, kPumpSlots> TaskTicks{};
+};
 
-  // Seats and rounds.
+// Seats taken and the round at the table.
+struct RoundFlags {
   std::int16_t OccupiedSeats = 0;
   std::int16_t SeatInfoCount = 0;
   bool RoundPrepared = false;
@@ -107,24 +107,26 @@ struct TableState {
   std::int16_t WentOutSeat = 0;
   CardCode WildCard = 0;
   bool StartPending = false;
-
-  // Per-round state other modules read at start-up.
   bool BidPending = false;
   bool MayPlay = false;
-
   // Resting top of the own cards; a card whose top is above it is raised.
   std::int16_t HandBaseTop = 0;
+};
 
-  // Layout.
+// The layout scale: 1.0 on screens of at least 1024 × 768, reduced below.
+struct LayoutScale {
   float ScaleX = 1.0f;
   float ScaleY = 1.0f;
+};
 
-  // Sound switches.
+struct SoundSwitches {
   bool MusicOn = true;
   bool EffectsOn = true;
   bool VoiceOn = true;
+};
 
-  // Rings between the socket and the program.
+// Rings between the socket and the program.
+struct Rings {
   std::array<std::uint8_t, kRingSize> ReceiveRing{};
   std::uint32_t ReceiveRead = 0;
   std::uint32_t ReceiveWrite = 0;
@@ -137,10 +139,156 @@ struct TableState {
   std::array<std::uint8_t, kProxyBufferSize> ProxyReplyBuffer{};
   std::uint32_t ProxyReplyWrite = 0;
   std::uint32_t ProxyReplyRead = 0;
+};
+
+struct TableState {
+  // Seats and players, by relative position (0 own, 1 left, 2 right).
+  std::array<SeatRecord, kSeatCount> Seats{};
+  std::array<PlayerProfile, kSeatCount> Profiles{};
+
+  LaunchFields launch;
+  LinkState link;
+  RoundFlags round;
+  LayoutScale layout;
+  SoundSwitches sound;
+  Rings rings;
 
   // The own seat's mask lives in Seats[0].SeatMask.
   std::uint8_t OwnMask() const { return Seats[0].SeatMask; }
 };
+
+// How a reader of the state should take a field: secrets (the ticket, the proxy password, the
+// login packet that carries the ticket) are never shown, bulk buffers are shown by size only.
+enum class FieldKind { Plain, Secret, Bulk };
+
+// Visits every field of a record under its name: visit(name, field, kind). Seats and Profiles are
+// visited as arrays of records whose own fields the reader reaches with VisitFields again.
+template <class Visit>
+void VisitFields(LaunchFields& f, Visit&& visit) {
+  visit("AccountName", f.AccountName, FieldKind::Plain);
+  visit("LoginTicket", f.LoginTicket, FieldKind::Secret);
+  visit("ServerHost", f.ServerHost, FieldKind::Plain);
+  visit("ServerPort", f.ServerPort, FieldKind::Plain);
+  visit("LocationText", f.LocationText, FieldKind::Plain);
+  visit("ConnectRoute", f.ConnectRoute, FieldKind::Plain);
+  visit("ProxyHost", f.ProxyHost, FieldKind::Plain);
+  visit("ProxyPort", f.ProxyPort, FieldKind::Plain);
+  visit("ProxyUser", f.ProxyUser, FieldKind::Plain);
+  visit("ProxyUserLength", f.ProxyUserLength, FieldKind::Plain);
+  visit("ProxyPassword", f.ProxyPassword, FieldKind::Secret);
+  visit("ProxyPasswordLength", f.ProxyPasswordLength, FieldKind::Plain);
+  visit("SpectatorMode", f.SpectatorMode, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(LinkState& f, Visit&& visit) {
+  visit("LinkReady", f.LinkReady, FieldKind::Plain);
+  visit("LoginPending", f.LoginPending, FieldKind::Plain);
+  visit("LoggedIn", f.LoggedIn, FieldKind::Plain);
+  visit("Reconnected", f.Reconnected, FieldKind::Plain);
+  visit("HiddenByKey", f.HiddenByKey, FieldKind::Plain);
+  visit("SessionStamp", f.SessionStamp, FieldKind::Plain);
+  visit("LoginPacket", f.LoginPacket, FieldKind::Secret);
+  visit("StallTicks", f.StallTicks, FieldKind::Plain);
+  visit("OutgoingChat", f.OutgoingChat, FieldKind::Plain);
+  visit("AdvertUrl", f.AdvertUrl, FieldKind::Plain);
+  visit("TaskArmed", f.TaskArmed, FieldKind::Plain);
+  visit("TaskTicks", f.TaskTicks, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(RoundFlags& f, Visit&& visit) {
+  visit("OccupiedSeats", f.OccupiedSeats, FieldKind::Plain);
+  visit("SeatInfoCount", f.SeatInfoCount, FieldKind::Plain);
+  visit("RoundPrepared", f.RoundPrepared, FieldKind::Plain);
+  visit("RoundInProgress", f.RoundInProgress, FieldKind::Plain);
+  visit("RoundCount", f.RoundCount, FieldKind::Plain);
+  visit("TurnSeconds", f.TurnSeconds, FieldKind::Plain);
+  visit("ButtonPressed", f.ButtonPressed, FieldKind::Plain);
+  visit("RoundPoints", f.RoundPoints, FieldKind::Plain);
+  visit("WentOutSeat", f.WentOutSeat, FieldKind::Plain);
+  visit("WildCard", f.WildCard, FieldKind::Plain);
+  visit("StartPending", f.StartPending, FieldKind::Plain);
+  visit("BidPending", f.BidPending, FieldKind::Plain);
+  visit("MayPlay", f.MayPlay, FieldKind::Plain);
+  visit("HandBaseTop", f.HandBaseTop, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(LayoutScale& f, Visit&& visit) {
+  visit("ScaleX", f.ScaleX, FieldKind::Plain);
+  visit("ScaleY", f.ScaleY, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(SoundSwitches& f, Visit&& visit) {
+  visit("MusicOn", f.MusicOn, FieldKind::Plain);
+  visit("EffectsOn", f.EffectsOn, FieldKind::Plain);
+  visit("VoiceOn", f.VoiceOn, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(Rings& f, Visit&& visit) {
+  visit("ReceiveRing", f.ReceiveRing, FieldKind::Bulk);
+  visit("ReceiveRead", f.ReceiveRead, FieldKind::Plain);
+  visit("ReceiveWrite", f.ReceiveWrite, FieldKind::Plain);
+  visit("SendRing", f.SendRing, FieldKind::Bulk);
+  visit("SendRead", f.SendRead, FieldKind::Plain);
+  visit("SendWrite", f.SendWrite, FieldKind::Plain);
+  visit("SendOverflow", f.SendOverflow, FieldKind::Bulk);
+  visit("InboundPacket", f.InboundPacket, FieldKind::Bulk);
+  visit("ProxyReplyBuffer", f.ProxyReplyBuffer, FieldKind::Bulk);
+  visit("ProxyReplyWrite", f.ProxyReplyWrite, FieldKind::Plain);
+  visit("ProxyReplyRead", f.ProxyReplyRead, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(SeatRecord& f, Visit&& visit) {
+  visit("Account", f.Account, FieldKind::Plain);
+  visit("RoundScore", f.RoundScore, FieldKind::Plain);
+  visit("SeatMask", f.SeatMask, FieldKind::Plain);
+  visit("IsLandlord", f.IsLandlord, FieldKind::Plain);
+  visit("AnchorX", f.AnchorX, FieldKind::Plain);
+  visit("AnchorY", f.AnchorY, FieldKind::Plain);
+  visit("RevealTop", f.RevealTop, FieldKind::Plain);
+  visit("HandSlots", f.HandSlots, FieldKind::Plain);
+  visit("CardCount", f.CardCount, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(PlayerProfile& f, Visit&& visit) {
+  visit("Nickname", f.Nickname, FieldKind::Plain);
+  visit("Face", f.Face, FieldKind::Plain);
+  visit("Sex", f.Sex, FieldKind::Plain);
+  visit("Region", f.Region, FieldKind::Plain);
+  visit("Points", f.Points, FieldKind::Plain);
+  visit("Credit", f.Credit, FieldKind::Plain);
+  visit("Wealth", f.Wealth, FieldKind::Plain);
+  visit("LevelName", f.LevelName, FieldKind::Plain);
+  visit("Logins", f.Logins, FieldKind::Plain);
+  visit("Disconnects", f.Disconnects, FieldKind::Plain);
+  visit("Wins", f.Wins, FieldKind::Plain);
+  visit("Losses", f.Losses, FieldKind::Plain);
+  visit("Account", f.Account, FieldKind::Plain);
+  visit("Tag", f.Tag, FieldKind::Plain);
+  visit("VoiceCodeA", f.VoiceCodeA, FieldKind::Plain);
+  visit("VoiceCodeB", f.VoiceCodeB, FieldKind::Plain);
+  visit("VoiceDigit", f.VoiceDigit, FieldKind::Plain);
+}
+
+// The whole table state: the seat and profile arrays, then every group's fields under their own
+// names (the groups are a matter of the code, not of the names).
+template <class Visit>
+void VisitFields(TableState& st, Visit&& visit) {
+  visit("Seats", st.Seats, FieldKind::Plain);
+  visit("Profiles", st.Profiles, FieldKind::Plain);
+  VisitFields(st.launch, visit);
+  VisitFields(st.link, visit);
+  VisitFields(st.round, visit);
+  VisitFields(st.layout, visit);
+  VisitFields(st.sound, visit);
+  VisitFields(st.rings, visit);
+}
 
 // Seat addressing. Only the low four bits of a mask byte count.
 int SeatIndexOf(std::uint8_t mask);

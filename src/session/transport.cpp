@@ -16,7 +16,7 @@ constexpr std::uint32_t kPacket = std::uint32_t(kPacketSize);
 
 // Writes the chat text from byte 16 on, each character as its code-page bytes.
 void EncodeChat(TableState& st, Packet& p) {
-  std::string text = FirstChars(st.OutgoingChat, 100);
+  std::string text = FirstChars(st.link.OutgoingChat, 100);
   std::size_t at = 16;
   for (char32_t cp : Utf8ToCodePoints(text)) {
     std::uint16_t code = AnsiCode(cp).value_or('?');
@@ -30,13 +30,13 @@ void EncodeChat(TableState& st, Packet& p) {
     }
   }
   std::fill(p.bytes.begin() + std::ptrdiff_t(at), p.bytes.end(), 0);
-  st.OutgoingChat.clear();
+  st.link.OutgoingChat.clear();
 }
 
 void AppendToSendRing(TableState& st, const Packet& p) {
   for (std::uint8_t b : p.bytes) {
-    st.SendRing[st.SendWrite] = b;
-    st.SendWrite = (st.SendWrite + 1) % kRing;
+    st.rings.SendRing[st.rings.SendWrite] = b;
+    st.rings.SendWrite = (st.rings.SendWrite + 1) % kRing;
   }
 }
 
@@ -44,46 +44,46 @@ void AppendToSendRing(TableState& st, const Packet& p) {
 bool SendRingHasRoom(const TableState& st) { return SendUnread(st) + kPacket < kRing; }
 
 void MoveOverflowIntoRing(TableState& st) {
-  while (!st.SendOverflow.empty() && SendRingHasRoom(st)) {
-    AppendToSendRing(st, st.SendOverflow.front());
-    st.SendOverflow.pop_front();
+  while (!st.rings.SendOverflow.empty() && SendRingHasRoom(st)) {
+    AppendToSendRing(st, st.rings.SendOverflow.front());
+    st.rings.SendOverflow.pop_front();
   }
 }
 
 }  // namespace
 
-std::uint32_t ReceiveUnread(const TableState& st) { return (st.ReceiveWrite + kRing - st.ReceiveRead) % kRing; }
-std::uint32_t SendUnread(const TableState& st) { return (st.SendWrite + kRing - st.SendRead) % kRing; }
+std::uint32_t ReceiveUnread(const TableState& st) { return (st.rings.ReceiveWrite + kRing - st.rings.ReceiveRead) % kRing; }
+std::uint32_t SendUnread(const TableState& st) { return (st.rings.SendWrite + kRing - st.rings.SendRead) % kRing; }
 
 void ArmTask(TableState& st, int slot, bool armed) {
-  st.TaskArmed[std::size_t(slot)] = armed;
-  st.TaskTicks[std::size_t(slot)] = 0;
+  st.link.TaskArmed[std::size_t(slot)] = armed;
+  st.link.TaskTicks[std::size_t(slot)] = 0;
 }
 
 void ClearAllTasks(TableState& st) {
-  st.TaskArmed.fill(false);
-  st.TaskTicks.fill(0);
+  st.link.TaskArmed.fill(false);
+  st.link.TaskTicks.fill(0);
 }
 
 void ResetRings(TableState& st) {
-  st.ReceiveRead = st.ReceiveWrite = 0;
-  st.SendRead = st.SendWrite = 0;
-  st.SendOverflow.clear();
+  st.rings.ReceiveRead = st.rings.ReceiveWrite = 0;
+  st.rings.SendRead = st.rings.SendWrite = 0;
+  st.rings.SendOverflow.clear();
 }
 
 void QueuePacket(Client& c, Packet p) {
   TableState& st = c.st;
   if (p.bytes[3] == msg::ChatSend) {
-    if (st.OutgoingChat.empty()) return;
+    if (st.link.OutgoingChat.empty()) return;
     EncodeChat(st, p);
   }
-  p.bytes[260] = st.SessionStamp[0];
-  p.bytes[261] = st.SessionStamp[1];
+  p.bytes[260] = st.link.SessionStamp[0];
+  p.bytes[261] = st.link.SessionStamp[1];
   // The ring holds 127 packets; more wait behind it rather than overwrite what is queued.
-  if (st.SendOverflow.empty() && SendRingHasRoom(st))
+  if (st.rings.SendOverflow.empty() && SendRingHasRoom(st))
     AppendToSendRing(st, p);
   else
-    st.SendOverflow.push_back(p);
+    st.rings.SendOverflow.push_back(p);
   ArmTask(st, SendTask, true);
 }
 
@@ -108,11 +108,11 @@ void OnSocketData(Client& c) {
   TableState& st = c.st;
   std::vector<std::uint8_t> data = c.ports.socket->GetData();
   if (data.empty()) return;
-  if (st.LinkReady) {
-    StoreArriving(c, st.ReceiveRing, st.ReceiveWrite, st.ReceiveRead, data);
+  if (st.link.LinkReady) {
+    StoreArriving(c, st.rings.ReceiveRing, st.rings.ReceiveWrite, st.rings.ReceiveRead, data);
     ArmTask(st, ReceiveTask, true);
   } else {
-    StoreArriving(c, st.ProxyReplyBuffer, st.ProxyReplyWrite, st.ProxyReplyRead, data);
+    StoreArriving(c, st.rings.ProxyReplyBuffer, st.rings.ProxyReplyWrite, st.rings.ProxyReplyRead, data);
     if (c.proxyStep) c.proxyStep();
   }
 }
@@ -124,28 +124,28 @@ bool RunSendTask(Client& c) {
   MoveOverflowIntoRing(st);
   bool sent = false;
   if (SendUnread(st) < kPacket) {
-    st.TaskArmed[SendTask] = false;
+    st.link.TaskArmed[SendTask] = false;
   } else if (c.ports.socket->State() == sock::Connected) {
     sent = true;
     std::array<std::uint8_t, kPacketSize> out{};
     for (auto& b : out) {
-      b = st.SendRing[st.SendRead];
-      st.SendRead = (st.SendRead + 1) % kRing;
+      b = st.rings.SendRing[st.rings.SendRead];
+      st.rings.SendRead = (st.rings.SendRead + 1) % kRing;
     }
     MoveOverflowIntoRing(st);
     c.ports.socket->Send(out);
   }
-  st.TaskTicks[SendTask] = 0;
+  st.link.TaskTicks[SendTask] = 0;
   return sent;
 }
 
 bool RunReceiveTask(Client& c) {
   TableState& st = c.st;
   bool acted = false;
-  if (st.RoundInProgress) {
-    if (++st.StallTicks >= 5000) {
+  if (st.round.RoundInProgress) {
+    if (++st.link.StallTicks >= 5000) {
       acted = true;
-      st.StallTicks = 0;
+      st.link.StallTicks = 0;
       if (c.ports.windows->Exists(kLobbyTitle)) {
         GiveTableUp(c);
       } else {
@@ -154,13 +154,13 @@ bool RunReceiveTask(Client& c) {
     }
   }
   if (ReceiveUnread(st) >= kPacket) {
-    std::copy_n(st.ReceiveRing.begin() + st.ReceiveRead, kPacketSize, st.InboundPacket.bytes.begin());
-    st.ReceiveRead = (st.ReceiveRead + kPacket) % kRing;
+    std::copy_n(st.rings.ReceiveRing.begin() + st.rings.ReceiveRead, kPacketSize, st.rings.InboundPacket.bytes.begin());
+    st.rings.ReceiveRead = (st.rings.ReceiveRead + kPacket) % kRing;
     DispatchPacket(c);
-    if (st.RoundInProgress) st.StallTicks = 0;
+    if (st.round.RoundInProgress) st.link.StallTicks = 0;
     acted = true;
   }
-  st.TaskTicks[ReceiveTask] = ReceiveUnread(st) >= kPacket ? 1 : 0;
+  st.link.TaskTicks[ReceiveTask] = ReceiveUnread(st) >= kPacket ? 1 : 0;
   return acted;
 }
 
@@ -173,13 +173,13 @@ void RunConnectTask(Client& c) {
   c.ports.wait->WaitUntil([&] {
     int state = c.ports.socket->State();
     failed = state == sock::Error || state == sock::Closed;
-    return state == sock::Connected || failed || !st.TaskArmed[ConnectTask];
+    return state == sock::Connected || failed || !st.link.TaskArmed[ConnectTask];
   });
-  if (!st.TaskArmed[ConnectTask]) return;
+  if (!st.link.TaskArmed[ConnectTask]) return;
   if (c.ports.socket->State() == sock::Connected) {
-    st.LoginPending = true;
+    st.link.LoginPending = true;
     PostToLobby(c, kMsgLinkUp);
-    c.ports.socket->Send(st.LoginPacket.bytes);
+    c.ports.socket->Send(st.link.LoginPacket.bytes);
   }
   ArmTask(st, LinkWatchTask, true);
   ArmTask(st, ConnectTask, false);
@@ -192,17 +192,17 @@ bool RunLinkWatchTask(Client& c) {
     acted = true;
     if (!c.ports.windows->Exists(kLobbyTitle)) {
       c.ports.system->EndProgram();
-    } else if (!st.RoundInProgress) {
+    } else if (!st.round.RoundInProgress) {
       GiveTableUp(c);
-    } else if (st.LoggedIn) {
-      st.LoggedIn = false;
+    } else if (st.link.LoggedIn) {
+      st.link.LoggedIn = false;
       ArmTask(st, LinkWatchTask, false);
       c.forms.frmReconnect.loaded = true;
       c.forms.frmReconnect.visible = false;
       if (c.startReconnect) c.startReconnect();
     }
   }
-  st.TaskTicks[LinkWatchTask] = 0;
+  st.link.TaskTicks[LinkWatchTask] = 0;
   return acted;
 }
 
@@ -212,12 +212,12 @@ bool PumpTick(Client& c) {
   Control& timer = c.forms.main.TimerBong;
   timer.enabled = false;
   for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 9})
-    if (k != 4) ++st.TaskTicks[std::size_t(k)];
+    if (k != 4) ++st.link.TaskTicks[std::size_t(k)];
   for (int k : {0, 1, 2, 3, 6, 7, 5, 9}) {
     auto slot = std::size_t(k);
-    bool due = st.TaskTicks[slot] >= kPumpPeriods[k];
-    bool gated = (k == TurnCountdownTask || k == ReadyCountdownTask) && !st.LoggedIn;
-    if (st.TaskArmed[slot] && due && !gated) {
+    bool due = st.link.TaskTicks[slot] >= kPumpPeriods[k];
+    bool gated = (k == TurnCountdownTask || k == ReadyCountdownTask) && !st.link.LoggedIn;
+    if (st.link.TaskArmed[slot] && due && !gated) {
       switch (k) {
         case SendTask: acted |= RunSendTask(c); break;
         case ReceiveTask: acted |= RunReceiveTask(c); break;
@@ -232,7 +232,7 @@ bool PumpTick(Client& c) {
           break;
       }
     }
-    if (st.TaskTicks[slot] >= kPumpPeriods[k]) st.TaskTicks[slot] = 0;
+    if (st.link.TaskTicks[slot] >= kPumpPeriods[k]) st.link.TaskTicks[slot] = 0;
   }
   timer.enabled = true;
   return acted;

@@ -79,8 +79,8 @@ TEST(CommandLine, ProxyLoginFieldsFitTheirLengthByte) {
     t.c.startProxy = [] {};
     EXPECT_EQ(t.Start(line), k.ok);
     if (k.ok) {
-      EXPECT_EQ(t.c.st.ProxyUserLength, k.userLength);
-      EXPECT_EQ(t.c.st.ProxyPasswordLength, k.passwordLength);
+      EXPECT_EQ(t.c.st.launch.ProxyUserLength, k.userLength);
+      EXPECT_EQ(t.c.st.launch.ProxyPasswordLength, k.passwordLength);
     } else {
       EXPECT_TRUE(t.dialogs.shown.empty());
       EXPECT_EQ(t.windows.Restores(), 2);
@@ -134,8 +134,8 @@ TEST(Startup, ScreenClassesSizeTheWindowAndThePlayArea) {
     EXPECT_EQ(m.Pic1.top, k.picTop);
     EXPECT_EQ(m.Pic1.width, k.picW);
     EXPECT_EQ(m.Pic1.height, k.picH);
-    EXPECT_EQ(t.c.st.ScaleX, k.scale);
-    EXPECT_EQ(t.c.st.ScaleY, k.scale);
+    EXPECT_EQ(t.c.st.layout.ScaleX, k.scale);
+    EXPECT_EQ(t.c.st.layout.ScaleY, k.scale);
     EXPECT_EQ(m.Sysmsg[0].fontsize, k.scale < 1 ? 8 : 9);
     EXPECT_TRUE(m.visible);
     EXPECT_FALSE(m.firstPhase);
@@ -168,11 +168,11 @@ TEST(Startup, RoutesAndTheConnectingLine) {
     ASSERT_TRUE(t.Start(FakeTable::LaunchLine("a", "t", route)));
     EXPECT_EQ(t.c.forms.main.Sysmsg[0].items, std::vector<std::string>{"正在连接服务器..."});
     EXPECT_EQ(t.socket.connects, route == 0 ? 1 : 0) << route;
-    EXPECT_EQ(t.c.st.TaskArmed[ConnectTask], route == 0) << route;
+    EXPECT_EQ(t.c.st.link.TaskArmed[ConnectTask], route == 0) << route;
     EXPECT_EQ(t.c.forms.main.TimerBong.enabled, route == 0) << route;
     EXPECT_EQ(proxyStarted, route == 5) << route;
     EXPECT_TRUE(t.c.windowProcInstalled);
-    EXPECT_TRUE(t.c.st.LoginTicket.empty());
+    EXPECT_TRUE(t.c.st.launch.LoginTicket.empty());
     EXPECT_EQ(t.c.st.Seats[0].Account, "a");
   }
 }

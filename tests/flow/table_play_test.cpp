@@ -37,11 +37,11 @@ class TablePlay : public ::testing::Test {
     AssembleClient(c);
     socket.state = sock::Connected;
     c.st.Seats[0].SeatMask = 2;
-    c.st.HandBaseTop = 565;
-    c.st.MayPlay = true;
-    c.st.TurnSeconds = 20;
-    c.st.WildCard = MakeCardCode(12, 1, true);
-    c.st.TaskArmed[TurnCountdownTask] = true;
+    c.st.round.HandBaseTop = 565;
+    c.st.round.MayPlay = true;
+    c.st.round.TurnSeconds = 20;
+    c.st.round.WildCard = MakeCardCode(12, 1, true);
+    c.st.link.TaskArmed[TurnCountdownTask] = true;
     c.rules.TurnOpen = true;
     c.rules.WildCount = 4;
     m.left = 1500;
@@ -82,9 +82,9 @@ class TablePlay : public ::testing::Test {
 
   std::vector<Packet> Sent() {
     std::vector<Packet> out;
-    for (std::uint32_t at = c.st.SendRead; at != c.st.SendWrite; at = (at + kPacketSize) % kRingSize) {
+    for (std::uint32_t at = c.st.rings.SendRead; at != c.st.rings.SendWrite; at = (at + kPacketSize) % kRingSize) {
       Packet p;
-      for (std::size_t i = 0; i < kPacketSize; ++i) p[i] = c.st.SendRing[(at + i) % kRingSize];
+      for (std::size_t i = 0; i < kPacketSize; ++i) p[i] = c.st.rings.SendRing[(at + i) % kRingSize];
       out.push_back(p);
     }
     return out;
@@ -177,7 +177,7 @@ TEST_F(TablePlay, LeadingWithOneReadingSendsAtOnceAndClosesTheTurn) {
   EXPECT_EQ(sent[0][21], CardIdOf(cards[2]));
   EXPECT_FALSE(c.rules.TurnOpen);
   EXPECT_EQ(c.rules.CountdownSeconds, 20);
-  EXPECT_FALSE(c.st.TaskArmed[TurnCountdownTask]);
+  EXPECT_FALSE(c.st.link.TaskArmed[TurnCountdownTask]);
   EXPECT_FALSE(m.Time_Img.visible);
   for (std::size_t k = 0; k < 3; ++k) EXPECT_FALSE(m.Operation[k].visible || m.Operation[k].enabled) << k;
   // The played cards left the hand; the rest moved down in order.
@@ -186,7 +186,7 @@ TEST_F(TablePlay, LeadingWithOneReadingSendsAtOnceAndClosesTheTurn) {
   EXPECT_EQ(own.HandSlots[0].card, cards[0]);
   EXPECT_EQ(own.HandSlots[1].card, cards[3]);
   EXPECT_EQ(own.HandSlots[1].imageIndex, 3);
-  EXPECT_EQ(c.st.WentOutSeat, 0);  // untouched while cards remain (0 is also its start value)
+  EXPECT_EQ(c.st.round.WentOutSeat, 0);  // untouched while cards remain (0 is also its start value)
 }
 
 TEST_F(TablePlay, AReadingComparedWithThePlayToBeatIsSentHighestFirst) {
@@ -208,16 +208,16 @@ TEST_F(TablePlay, AReadingComparedWithThePlayToBeatIsSentHighestFirst) {
 }
 
 TEST_F(TablePlay, LastCardsPlayedMarkTheOwnSeatAsWentOut) {
-  c.st.WentOutSeat = -1;
+  c.st.round.WentOutSeat = -1;
   Deal("7");
   Raise({0});
   SubmitSelection(c);
   EXPECT_EQ(c.st.Seats[0].CardCount, 0);
-  EXPECT_EQ(c.st.WentOutSeat, 0);
+  EXPECT_EQ(c.st.round.WentOutSeat, 0);
 }
 
 TEST_F(TablePlay, WithoutMayPlayTheTurnClosesButNothingIsSentOrMoved) {
-  c.st.MayPlay = false;
+  c.st.round.MayPlay = false;
   Deal("7 8");
   Raise({0});
   SubmitSelection(c);

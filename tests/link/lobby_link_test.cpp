@@ -18,7 +18,7 @@ class AtTable : public ::testing::Test {
     t.Advance(250);
     t.Deliver(MakeEnterResult(1, 15));
     t.Advance(150);
-    ASSERT_TRUE(t.c.st.LoggedIn);
+    ASSERT_TRUE(t.c.st.link.LoggedIn);
     t.c.st.Seats[0].SeatMask = 2;
     t.socket.sent.clear();
     t.socket.events.clear();
@@ -41,8 +41,8 @@ TEST_F(AtTable, StandUpAnswersByStateInOrderOfPrecedence) {
     f.Advance(250);
     f.windows.log.clear();
     f.socket.sent.clear();
-    f.c.st.LoginPending = k.loginPending;
-    f.c.st.RoundInProgress = k.roundInProgress;
+    f.c.st.link.LoginPending = k.loginPending;
+    f.c.st.round.RoundInProgress = k.roundInProgress;
     EXPECT_EQ(f.Message(kMsgStandUp), 0);
     EXPECT_EQ(f.windows.Posts(), std::vector<std::uint32_t>{k.answer});
     EXPECT_EQ(f.c.forms.main.minimized, k.leaves);
@@ -62,18 +62,18 @@ TEST_F(AtTable, StandUpBetweenRoundsSendsTheLeavePacketBeforeClosing) {
   EXPECT_TRUE(t.c.forms.main.minimized);
   EXPECT_FALSE(t.c.forms.main.TimerBong.enabled);
   EXPECT_FALSE(t.c.forms.main.TimerKeepAlive.enabled);
-  EXPECT_TRUE(t.c.st.ButtonPressed[2]);
+  EXPECT_TRUE(t.c.st.round.ButtonPressed[2]);
   EXPECT_TRUE(t.c.st.Seats[0].Account.empty());
   EXPECT_EQ(t.c.st.Seats[0].SeatMask, 0);
   EXPECT_TRUE(t.c.forms.main.Sysmsg[0].items.empty());
 }
 
 TEST_F(AtTable, LeaveFromTheLobbyGoesEvenDuringARoundAndIsNotAnswered) {
-  t.c.st.RoundInProgress = true;
+  t.c.st.round.RoundInProgress = true;
   t.Message(kMsgLeave);
   EXPECT_EQ(t.socket.events.at(0), "send 16");
   EXPECT_TRUE(t.windows.Posts().empty());
-  EXPECT_FALSE(t.c.st.RoundInProgress);
+  EXPECT_FALSE(t.c.st.round.RoundInProgress);
   EXPECT_TRUE(t.c.forms.main.minimized);
 }
 
@@ -85,9 +85,9 @@ TEST_F(AtTable, LeaveWithTheSocketDownSendsNothingAndStillLeaves) {
 }
 
 TEST_F(AtTable, RoundBusyQuestion) {
-  t.c.st.RoundInProgress = true;
+  t.c.st.round.RoundInProgress = true;
   t.Message(kMsgRoundBusy);
-  t.c.st.RoundInProgress = false;
+  t.c.st.round.RoundInProgress = false;
   t.Message(kMsgRoundBusy);
   EXPECT_EQ(t.windows.Posts(), (std::vector<std::uint32_t>{1125, 1024}));
   t.windows.lobbyExists = false;
@@ -101,16 +101,16 @@ TEST_F(AtTable, OtherMessagesGoToThePreviousProcedureUnchanged) {
   for (std::uint32_t m : {1126u, 1127u, 5u, 0x400000u}) EXPECT_EQ(t.Message(m), 0);
   EXPECT_TRUE(t.windows.Posts().empty());
   EXPECT_TRUE(t.socket.sent.empty());
-  EXPECT_TRUE(t.c.st.LoggedIn);
+  EXPECT_TRUE(t.c.st.link.LoggedIn);
 }
 
 TEST_F(AtTable, RejoinAfterLeavingLogsInAgainWithTheStoredLogin) {
   t.Message(kMsgStandUp);
   t.socket.sent.clear();
   t.windows.log.clear();
-  t.c.st.LoginPacket[3] = msg::ReconnectRequest;  // as a reconnect leaves it
+  t.c.st.link.LoginPacket[3] = msg::ReconnectRequest;  // as a reconnect leaves it
   t.Message(kMsgRejoin);
-  EXPECT_FALSE(t.c.st.ButtonPressed[2]);
+  EXPECT_FALSE(t.c.st.round.ButtonPressed[2]);
   EXPECT_EQ(t.c.forms.main.AnNiu[2].picture, 154);
   t.Advance(400);
   ASSERT_EQ(t.socket.sent.size(), 1u);
@@ -130,7 +130,7 @@ TEST(Rejoin, ProxyRouteLeavesTheServerAddressAlone) {
   EXPECT_EQ(proxyStarts, 2);  // start-up, then the rejoin
   EXPECT_EQ(t.socket.host, "untouched");
   EXPECT_EQ(t.socket.connects, 0);
-  EXPECT_FALSE(t.c.st.TaskArmed[ConnectTask]);
+  EXPECT_FALSE(t.c.st.link.TaskArmed[ConnectTask]);
 }
 
 TEST_F(AtTable, KeepAliveEveryFiveSecondsUntilALeave) {
@@ -151,7 +151,7 @@ TEST_F(AtTable, KeepAliveEveryFiveSecondsUntilALeave) {
 TEST_F(AtTable, KeepAliveQueuedWhileTheSocketIsDownGoesOutOnceConnected) {
   t.connectDelayMs = std::nullopt;
   t.socket.state = sock::Connecting;
-  t.c.st.TaskArmed[LinkWatchTask] = false;
+  t.c.st.link.TaskArmed[LinkWatchTask] = false;
   t.Advance(5100);
   EXPECT_TRUE(t.socket.sent.empty());
   t.socket.state = sock::Connected;
@@ -163,8 +163,8 @@ TEST_F(AtTable, KeepAliveQueuedWhileTheSocketIsDownGoesOutOnceConnected) {
 TEST_F(AtTable, HideKeyHidesTableAndLobbyAndShortensTheNextLogin) {
   t.c.forms.talk.visible = t.c.forms.score.visible = true;
   t.Input("MainForm", "Pic1", -1, InputKind::KeyDown, kKeyF1);
-  EXPECT_TRUE(t.c.st.HiddenByKey);
-  EXPECT_EQ(t.c.st.TurnSeconds, 0);
+  EXPECT_TRUE(t.c.st.link.HiddenByKey);
+  EXPECT_EQ(t.c.st.round.TurnSeconds, 0);
   EXPECT_TRUE(t.c.forms.main.minimized);
   EXPECT_FALSE(t.c.forms.talk.visible);
   EXPECT_FALSE(t.c.forms.score.visible);
@@ -173,8 +173,8 @@ TEST_F(AtTable, HideKeyHidesTableAndLobbyAndShortensTheNextLogin) {
   t.windows.log.clear();
   t.c.forms.main.minimized = false;
   CheckTableWindowState(t.c);
-  EXPECT_FALSE(t.c.st.HiddenByKey);
-  EXPECT_EQ(t.c.st.TurnSeconds, 20);
+  EXPECT_FALSE(t.c.st.link.HiddenByKey);
+  EXPECT_EQ(t.c.st.round.TurnSeconds, 20);
   EXPECT_EQ(t.windows.log.back().wParam, std::int32_t(wm::ScMinimize));
 }
 
@@ -197,8 +197,8 @@ TEST_F(AtTable, ExitWindowWarningToggleAndCancel) {
     bool round, spectator, warning;
   };
   for (Case k : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
-    t.c.st.RoundInProgress = k.round;
-    t.c.st.SpectatorMode = k.spectator;
+    t.c.st.round.RoundInProgress = k.round;
+    t.c.st.launch.SpectatorMode = k.spectator;
     t.Input("MainForm", "AnNiu", 8, InputKind::Click);
     ASSERT_TRUE(t.c.forms.frmExit.visible);
     EXPECT_EQ(t.c.forms.frmExit.Label2.visible, k.warning);
@@ -206,7 +206,7 @@ TEST_F(AtTable, ExitWindowWarningToggleAndCancel) {
     t.Input("MainForm", "AnNiu", 8, InputKind::Click);
     EXPECT_FALSE(t.c.forms.frmExit.visible);
   }
-  t.c.st.RoundInProgress = false;
+  t.c.st.round.RoundInProgress = false;
   t.Input("MainForm", "ImgClose", 0, InputKind::Click);
   EXPECT_TRUE(t.c.forms.frmExit.visible);
   const FrmExit& f = t.c.forms.frmExit;
@@ -229,8 +229,8 @@ TEST_F(AtTable, ConfirmedExitLeavesFirstThenRestoresTheLobby) {
   EXPECT_TRUE(t.c.forms.main.minimized);
   EXPECT_EQ(t.windows.Restores(), 1);
   EXPECT_FALSE(t.c.forms.frmExit.loaded);
-  EXPECT_FALSE(t.c.st.RoundPrepared);
-  EXPECT_EQ(t.c.st.WildCard, -1);
+  EXPECT_FALSE(t.c.st.round.RoundPrepared);
+  EXPECT_EQ(t.c.st.round.WildCard, -1);
 }
 
 TEST_F(AtTable, ConfirmedExitWithoutALobbyEndsTheProgram) {

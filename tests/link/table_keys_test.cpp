@@ -23,7 +23,7 @@ TEST(TableKeys, OnlyTheNamedSurfacesTakeThem) {
     t.Input("MainForm", k.control, -1, InputKind::KeyDown, kKeyEscape);
     EXPECT_EQ(t.c.forms.frmExit.visible, k.escape) << k.control;
     t.Input("MainForm", k.control, -1, InputKind::KeyDown, kKeyF1);
-    EXPECT_EQ(t.c.st.HiddenByKey, k.hide) << k.control;
+    EXPECT_EQ(t.c.st.link.HiddenByKey, k.hide) << k.control;
     EXPECT_EQ(t.c.forms.main.minimized, k.hide) << k.control;
   }
 }

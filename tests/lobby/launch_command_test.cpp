@@ -8,8 +8,8 @@
 namespace zandorel {
 namespace {
 
-LaunchFields Direct() {
-  LaunchFields f;
+LaunchRequest Direct() {
+  LaunchRequest f;
   f.account = "alice";
   f.ticket = "1700000000.5362e27026278017e344b76befe35fa1";
   f.server = {"127.0.0.1", 4000};
@@ -18,8 +18,8 @@ LaunchFields Direct() {
   return f;
 }
 
-LaunchFields ThroughProxy() {
-  LaunchFields f = Direct();
+LaunchRequest ThroughProxy() {
+  LaunchRequest f = Direct();
   f.route = kRouteProxy;
   f.proxy = {"127.0.0.1", 1080};
   f.proxyUser = "pu";
@@ -38,7 +38,7 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 TEST(CommandLine, DirectRouteLeavesTheProxyFieldsEmptyButThePortANumber) {
-  LaunchFields f = Direct();
+  LaunchRequest f = Direct();
   f.proxy = {"10.0.0.1", 1080};  // configured but not used on this route
   f.proxyUser = "pu";
   f.proxyPassword = "pw";
@@ -54,7 +54,7 @@ TEST(CommandLine, ProxyRouteCarriesAllTenFields) {
 }
 
 TEST(CommandLine, EmptyOptionalFieldsStillGiveTenFields) {
-  LaunchFields f = ThroughProxy();
+  LaunchRequest f = ThroughProxy();
   f.location.clear();
   f.proxyUser.clear();
   f.proxyPassword.clear();
@@ -67,7 +67,7 @@ TEST(CommandLine, LoggedFormShortensTheTicketAndHidesThePassword) {
   EXPECT_EQ(logged.find("5362e2"), std::string::npos);
   EXPECT_EQ(logged.find("pw secret"), std::string::npos);
   // Nothing to hide: no stars that would suggest a password.
-  LaunchFields f = ThroughProxy();
+  LaunchRequest f = ThroughProxy();
   f.proxyPassword.clear();
   EXPECT_EQ(Fields(LoggableCommandLine(f))[9], "");
 }
@@ -81,27 +81,27 @@ TEST(CommandLine, ShortenedShowsAtMostSixCharacters) {
 TEST(CommandLine, RefusesFieldsThatWouldNotReachTheClientIntact) {
   struct Case {
     const char* what;
-    void (*change)(LaunchFields&);
+    void (*change)(LaunchRequest&);
   };
   const Case cases[] = {
-      {"empty account", [](LaunchFields& f) { f.account.clear(); }},
-      {"dollar in account shifts every field", [](LaunchFields& f) { f.account = "al$ice"; }},
-      {"space in account", [](LaunchFields& f) { f.account = " alice"; }},
-      {"non-ASCII account (two bytes in the login packet)", [](LaunchFields& f) { f.account = "张三"; }},
-      {"dollar in ticket", [](LaunchFields& f) { f.ticket = "1$2"; }},
-      {"line break in location", [](LaunchFields& f) { f.location = "a\nb"; }},
-      {"dollar in location", [](LaunchFields& f) { f.location = "a$b"; }},
-      {"empty server host", [](LaunchFields& f) { f.server.host.clear(); }},
-      {"server host with a space", [](LaunchFields& f) { f.server.host = "127.0.0.1 x"; }},
-      {"server port 0", [](LaunchFields& f) { f.server.port = 0; }},
-      {"server port past the TCP range", [](LaunchFields& f) { f.server.port = 65536; }},
-      {"route 3", [](LaunchFields& f) { f.route = 3; }},
-      {"proxy route without proxy", [](LaunchFields& f) { f.route = kRouteProxy; }},
-      {"dollar in proxy password", [](LaunchFields& f) {
+      {"empty account", [](LaunchRequest& f) { f.account.clear(); }},
+      {"dollar in account shifts every field", [](LaunchRequest& f) { f.account = "al$ice"; }},
+      {"space in account", [](LaunchRequest& f) { f.account = " alice"; }},
+      {"non-ASCII account (two bytes in the login packet)", [](LaunchRequest& f) { f.account = "张三"; }},
+      {"dollar in ticket", [](LaunchRequest& f) { f.ticket = "1$2"; }},
+      {"line break in location", [](LaunchRequest& f) { f.location = "a\nb"; }},
+      {"dollar in location", [](LaunchRequest& f) { f.location = "a$b"; }},
+      {"empty server host", [](LaunchRequest& f) { f.server.host.clear(); }},
+      {"server host with a space", [](LaunchRequest& f) { f.server.host = "127.0.0.1 x"; }},
+      {"server port 0", [](LaunchRequest& f) { f.server.port = 0; }},
+      {"server port past the TCP range", [](LaunchRequest& f) { f.server.port = 65536; }},
+      {"route 3", [](LaunchRequest& f) { f.route = 3; }},
+      {"proxy route without proxy", [](LaunchRequest& f) { f.route = kRouteProxy; }},
+      {"dollar in proxy password", [](LaunchRequest& f) {
          f = ThroughProxy();
          f.proxyPassword = "a$b";
        }},
-      {"proxy user past 255 bytes", [](LaunchFields& f) {
+      {"proxy user past 255 bytes", [](LaunchRequest& f) {
          f = ThroughProxy();
          f.proxyUser = std::string(256, 'u');
        }},
@@ -109,14 +109,14 @@ TEST(CommandLine, RefusesFieldsThatWouldNotReachTheClientIntact) {
   ASSERT_FALSE(CheckLaunchFields(Direct())) << *CheckLaunchFields(Direct());
   ASSERT_FALSE(CheckLaunchFields(ThroughProxy()));
   for (const auto& c : cases) {
-    LaunchFields f = Direct();
+    LaunchRequest f = Direct();
     c.change(f);
     EXPECT_TRUE(CheckLaunchFields(f)) << c.what;
   }
 }
 
 TEST(CommandLine, AcceptsWhatTheClientReadsBack) {
-  LaunchFields f = Direct();
+  LaunchRequest f = Direct();
   f.location = "三号桌 Room 3";  // shown only, never written to the login packet
   f.server.port = kHighestPort;
   f.ticket.clear();             // a ticket given empty is passed on as it is

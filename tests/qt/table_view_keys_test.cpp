@@ -55,7 +55,7 @@ TEST_F(TableView, EscapeOpensTheExitWindowOnlyFromTheTable) {
 TEST_F(TableView, TheHideKeyWorksFromTheChatBox) {
   Type(view->findChild<QLineEdit*>(), Qt::Key_F1);
   EXPECT_EQ(keys, std::vector<std::string>{"Chat 112"});
-  EXPECT_TRUE(t.c.st.HiddenByKey);
+  EXPECT_TRUE(t.c.st.link.HiddenByKey);
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ class LoginAnswer : public ::testing::Test {
 TEST_F(LoginAnswer, AcceptedLogsInWithTheServersTurnTime) {
   EXPECT_FALSE(Receive(MakeEnterResult(1, 15, "http://ads.test/a")));
   const MainForm& m = t.c.forms.main;
-  EXPECT_TRUE(t.c.st.LoggedIn);
-  EXPECT_FALSE(t.c.st.LoginPending);
-  EXPECT_EQ(t.c.st.TurnSeconds, 15);
+  EXPECT_TRUE(t.c.st.link.LoggedIn);
+  EXPECT_FALSE(t.c.st.link.LoginPending);
+  EXPECT_EQ(t.c.st.round.TurnSeconds, 15);
   EXPECT_TRUE(m.TimerKeepAlive.enabled);
   EXPECT_EQ(m.Sysmsg[0].items, std::vector<std::string>{"连接服务器成功！"});
   EXPECT_EQ(m.Sysmsg[1].items, std::vector<std::string>{"欢迎进入http://site.test"});
@@ -41,9 +41,9 @@ TEST_F(LoginAnswer, AcceptedLogsInWithTheServersTurnTime) {
 }
 
 TEST_F(LoginAnswer, EmptyAdvertLeavesThePanelAloneAndHiddenByKeyShortensTheTurn) {
-  t.c.st.HiddenByKey = true;
+  t.c.st.link.HiddenByKey = true;
   EXPECT_FALSE(Receive(MakeEnterResult(1, 15)));
-  EXPECT_EQ(t.c.st.TurnSeconds, 2);
+  EXPECT_EQ(t.c.st.round.TurnSeconds, 2);
   ASSERT_EQ(t.browser.navigations.size(), 1u);
   EXPECT_EQ(t.browser.navigations[0].first, 2);
   EXPECT_FALSE(t.c.forms.main.WebBrowser1.visible);
@@ -86,7 +86,7 @@ TEST_F(LoginAnswer, UnknownTypesUpdateTheStampAndAFaultingHandlerEndsTheProgram)
   odd[260] = 5;
   odd[261] = 6;
   EXPECT_FALSE(Receive(odd));
-  EXPECT_EQ(t.c.st.SessionStamp, (std::array<std::uint8_t, 2>{5, 6}));
+  EXPECT_EQ(t.c.st.link.SessionStamp, (std::array<std::uint8_t, 2>{5, 6}));
   t.c.packetHandlers[msg::ChatLine] = [](const Packet&) { throw std::out_of_range("bad index"); };
   int restores = t.windows.Restores();
   EXPECT_TRUE(Receive(Packet::OfType(msg::ChatLine)));
@@ -101,7 +101,7 @@ TEST_F(LoginAnswer, RandomPacketsNeverCrash) {
     Packet p;
     for (auto& b : p.bytes) b = std::uint8_t(next() >> 16);
     if (p[3] == msg::EnterResult) p[15] = 1;  // a refusal would end the run early
-    t.c.st.InboundPacket = p;
+    t.c.st.rings.InboundPacket = p;
     DispatchPacket(t.c);
   }
   SUCCEED();

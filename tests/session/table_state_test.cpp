@@ -46,7 +46,7 @@ TEST(RoundReset, AnchorsAtBothScales) {
     EXPECT_EQ(s[2].AnchorX, k.right[0]);
     EXPECT_EQ(s[2].AnchorY, k.right[1]);
     EXPECT_EQ(s[2].RevealTop, k.right[2]);
-    EXPECT_EQ(t.c.st.HandBaseTop, k.base);
+    EXPECT_EQ(t.c.st.round.HandBaseTop, k.base);
     EXPECT_EQ(t.c.forms.main.cardImage0[7].width, k.cardW);
     EXPECT_EQ(t.c.forms.main.cardImage0[7].height, k.cardH);
   }

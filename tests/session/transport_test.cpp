@@ -105,8 +105,8 @@ TEST_F(Connected, RingPositionsWrapAfter128Packets) {
     t.Advance(64 * 50 + 200);
   }
   EXPECT_EQ(dispatched.size(), 128u);
-  EXPECT_EQ(t.c.st.ReceiveRead, 0u);
-  EXPECT_EQ(t.c.st.ReceiveWrite, 0u);
+  EXPECT_EQ(t.c.st.rings.ReceiveRead, 0u);
+  EXPECT_EQ(t.c.st.rings.ReceiveWrite, 0u);
 }
 
 TEST_F(Connected, FullReceiveRingRestoresTheLobbyAndEnds) {
@@ -129,7 +129,7 @@ TEST_F(Connected, StampOfTheLastReceivedPacketGoesOutExceptAfterReconnectResult)
   ASSERT_EQ(t.socket.sent.size(), 1u);
   EXPECT_EQ(t.socket.sent[0][260], 0x12);
   EXPECT_EQ(t.socket.sent[0][261], 0x34);
-  EXPECT_EQ(t.c.st.SessionStamp, (std::array<std::uint8_t, 2>{0x56, 0x78}));
+  EXPECT_EQ(t.c.st.link.SessionStamp, (std::array<std::uint8_t, 2>{0x56, 0x78}));
 }
 
 TEST_F(Connected, OnePacketLeavesPerTickInQueueOrder) {
@@ -139,7 +139,7 @@ TEST_F(Connected, OnePacketLeavesPerTickInQueueOrder) {
   t.Advance(250);
   ASSERT_EQ(t.socket.sent.size(), 5u);
   for (std::uint8_t n = 1; n <= 5; ++n) EXPECT_EQ(t.socket.sent[n - 1][3], n);
-  EXPECT_FALSE(t.c.st.TaskArmed[SendTask]);
+  EXPECT_FALSE(t.c.st.link.TaskArmed[SendTask]);
 }
 
 // The ring holds 127 packets; more must wait behind it instead of wiping out the queue.
@@ -172,33 +172,33 @@ TEST(QueuePacketChat, EncodesTheTextAndClearsIt) {
   for (int i = 0; i < 100; ++i) hundredWide += "好";
   std::string hundredOneNarrow(101, 'a');
   for (const Case& k : {Case{"hi", 18}, Case{hundredOneNarrow, 116}, Case{hundredWide, 216}, Case{"a好", 19}}) {
-    t.c.st.SendRead = t.c.st.SendWrite = 0;
-    t.c.st.OutgoingChat = k.text;
+    t.c.st.rings.SendRead = t.c.st.rings.SendWrite = 0;
+    t.c.st.link.OutgoingChat = k.text;
     QueuePacket(t.c, Packet::OfType(msg::ChatSend));
     ASSERT_EQ(SendUnread(t.c.st), kPacketSize) << k.text;
-    const auto& ring = t.c.st.SendRing;
+    const auto& ring = t.c.st.rings.SendRing;
     EXPECT_NE(ring[k.expectedEnd - 1], 0) << k.text;
     for (std::size_t i = k.expectedEnd; i < 260; ++i) ASSERT_EQ(ring[i], 0) << k.text << " at " << i;
-    EXPECT_TRUE(t.c.st.OutgoingChat.empty());
+    EXPECT_TRUE(t.c.st.link.OutgoingChat.empty());
   }
   // The double-byte character goes high byte first.
-  t.c.st.SendRead = t.c.st.SendWrite = 0;
-  t.c.st.OutgoingChat = "好";
+  t.c.st.rings.SendRead = t.c.st.rings.SendWrite = 0;
+  t.c.st.link.OutgoingChat = "好";
   QueuePacket(t.c, Packet::OfType(msg::ChatSend));
-  EXPECT_EQ((t.c.st.SendRing[16] << 8) | t.c.st.SendRing[17], *AnsiCode(U'好'));
+  EXPECT_EQ((t.c.st.rings.SendRing[16] << 8) | t.c.st.rings.SendRing[17], *AnsiCode(U'好'));
 }
 
 TEST(QueuePacketChat, EmptyChatIsNotQueuedAndUnencodableCharactersDoNotBreakIt) {
   FakeTable t;
   ASSERT_TRUE(t.Start());
-  t.c.st.SendRead = t.c.st.SendWrite = 0;
+  t.c.st.rings.SendRead = t.c.st.rings.SendWrite = 0;
   QueuePacket(t.c, Packet::OfType(msg::ChatSend));
   EXPECT_EQ(SendUnread(t.c.st), 0u);
-  t.c.st.OutgoingChat = "ok 😀\xff";
+  t.c.st.link.OutgoingChat = "ok 😀\xff";
   QueuePacket(t.c, Packet::OfType(msg::ChatSend));
   EXPECT_EQ(SendUnread(t.c.st), kPacketSize);
-  EXPECT_EQ(t.c.st.SendRing[16], 'o');
-  EXPECT_EQ(t.c.st.SendRing[19], '?');
+  EXPECT_EQ(t.c.st.rings.SendRing[16], 'o');
+  EXPECT_EQ(t.c.st.rings.SendRing[19], '?');
 }
 
 TEST(PumpTimer, QueuedWhileConnectingGoesOutOnTheFirstTickAfterConnected) {
@@ -224,9 +224,9 @@ TEST(PumpTimer, ConnectTaskPostsConnectingThenLinkUpAndSendsTheLogin) {
   t.Advance(400);
   EXPECT_EQ(t.windows.Posts(), (std::vector<std::uint32_t>{22, 771}));
   ASSERT_EQ(t.socket.sent.size(), 1u);
-  EXPECT_TRUE(t.c.st.LoginPending);
-  EXPECT_TRUE(t.c.st.TaskArmed[LinkWatchTask]);
-  EXPECT_FALSE(t.c.st.TaskArmed[ConnectTask]);
+  EXPECT_TRUE(t.c.st.link.LoginPending);
+  EXPECT_TRUE(t.c.st.link.TaskArmed[LinkWatchTask]);
+  EXPECT_FALSE(t.c.st.link.TaskArmed[ConnectTask]);
 }
 
 TEST(PumpTimer, CountdownSlotsRunOnlyWhileLoggedInAndCountersStaySmall) {
@@ -237,8 +237,8 @@ TEST(PumpTimer, CountdownSlotsRunOnlyWhileLoggedInAndCountersStaySmall) {
   ArmTask(t.c.st, TurnCountdownTask, true);
   t.Advance(5000);
   EXPECT_EQ(runs, 0);
-  for (int k = 0; k < kPumpSlots; ++k) EXPECT_LT(t.c.st.TaskTicks[std::size_t(k)], 41);
-  t.c.st.LoggedIn = true;
+  for (int k = 0; k < kPumpSlots; ++k) EXPECT_LT(t.c.st.link.TaskTicks[std::size_t(k)], 41);
+  t.c.st.link.LoggedIn = true;
   t.Advance(5000);
   EXPECT_EQ(runs, 5);  // once a second
 }
@@ -252,7 +252,7 @@ TEST(PumpTimer, FailedConnectionGivesTheTableUp) {
   EXPECT_TRUE(t.socket.sent.empty());
   EXPECT_TRUE(t.c.forms.main.minimized);
   EXPECT_GE(t.windows.Restores(), 2);  // start-up, then the link watch
-  for (bool armed : t.c.st.TaskArmed) EXPECT_FALSE(armed);
+  for (bool armed : t.c.st.link.TaskArmed) EXPECT_FALSE(armed);
 }
 
 TEST(LinkWatch, DropOutsideARoundLeavesTheTableAndDuringARoundStartsTheReconnect) {
@@ -262,16 +262,16 @@ TEST(LinkWatch, DropOutsideARoundLeavesTheTableAndDuringARoundStartsTheReconnect
   t.socket.state = sock::Closed;
   t.Advance(100);
   EXPECT_TRUE(t.c.forms.main.minimized);
-  EXPECT_FALSE(t.c.st.TaskArmed[LinkWatchTask]);
+  EXPECT_FALSE(t.c.st.link.TaskArmed[LinkWatchTask]);
 
   FakeTable r;
   ASSERT_TRUE(r.Start());
   r.Advance(250);
-  r.c.st.LoggedIn = true;
-  r.c.st.RoundInProgress = true;
+  r.c.st.link.LoggedIn = true;
+  r.c.st.round.RoundInProgress = true;
   r.socket.state = sock::Closed;
   r.Advance(100);
-  EXPECT_FALSE(r.c.st.LoggedIn);
+  EXPECT_FALSE(r.c.st.link.LoggedIn);
   EXPECT_TRUE(r.c.forms.frmReconnect.loaded);
   EXPECT_FALSE(r.c.forms.frmReconnect.visible);
   EXPECT_FALSE(r.c.forms.main.minimized);
@@ -289,13 +289,13 @@ TEST(StallWatch, FiveThousandSilentRunsDuringARoundGiveTheTableUp) {
   ASSERT_TRUE(t.Start());
   t.Advance(250);
   t.Deliver(Packet::OfType(200));  // arms the receive task
-  t.c.st.RoundInProgress = true;
+  t.c.st.round.RoundInProgress = true;
   t.Advance(100 * 4990);
   EXPECT_FALSE(t.c.forms.main.minimized);
   t.Advance(100 * 20);
   EXPECT_TRUE(t.c.forms.main.minimized);
-  EXPECT_FALSE(t.c.st.RoundInProgress);
-  EXPECT_EQ(t.c.st.StallTicks, 0);
+  EXPECT_FALSE(t.c.st.round.RoundInProgress);
+  EXPECT_EQ(t.c.st.link.StallTicks, 0);
 }
 
 TEST(RoundReset, ResetForNewRoundDropsWhatWasQueuedBeforeTheReadyPacket) {

@@ -27,7 +27,7 @@ std::optional<std::string> CheckEndpoint(const Endpoint& e, const std::string& w
   return std::nullopt;
 }
 
-std::string Compose(const LaunchFields& f, const std::string& ticket, const std::string& password) {
+std::string Compose(const LaunchRequest& f, const std::string& ticket, const std::string& password) {
   bool proxy = f.route == kRouteProxy;
   std::string line;
   for (const std::string& field :
@@ -61,7 +61,7 @@ std::optional<Endpoint> ParseEndpoint(std::string_view text, std::string* error)
   return e;
 }
 
-std::optional<std::string> CheckLaunchFields(const LaunchFields& f) {
+std::optional<std::string> CheckLaunchFields(const LaunchRequest& f) {
   if (f.account.empty()) return "the account is empty";
   if (!IsPlainToken(f.account)) return "the account may only hold printable ASCII characters without spaces or \"$\"";
   if (HasControlOrDollar(f.ticket)) return "the ticket holds \"$\" or a control character";
@@ -79,9 +79,9 @@ std::optional<std::string> CheckLaunchFields(const LaunchFields& f) {
   return std::nullopt;
 }
 
-std::string BuildCommandLine(const LaunchFields& f) { return Compose(f, f.ticket, f.proxyPassword); }
+std::string BuildCommandLine(const LaunchRequest& f) { return Compose(f, f.ticket, f.proxyPassword); }
 
-std::string LoggableCommandLine(const LaunchFields& f) {
+std::string LoggableCommandLine(const LaunchRequest& f) {
   return Compose(f, Shortened(f.ticket), f.proxyPassword.empty() ? std::string() : "***");
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "session/connect.h"
+
 namespace zandorel {
 
-inline constexpr int kRouteDirect = 0;
-inline constexpr int kRouteProxy = 5;
 // Any TCP port; the client takes the whole range.
 inline constexpr int kHighestPort = 65535;
 
@@ -20,7 +20,7 @@ struct Endpoint {
 // "HOST:PORT"; nothing (and why in *error) when it is not one.
 std::optional<Endpoint> ParseEndpoint(std::string_view text, std::string* error);
 
-struct LaunchFields {
+struct LaunchRequest {
   std::string account;
   std::string ticket;
   Endpoint server;
@@ -33,14 +33,14 @@ struct LaunchFields {
 
 // Why these fields would not reach the client as they are, or nothing when they would. A "$" or a
 // line break inside a field would shift every field after it, so such fields are refused.
-std::optional<std::string> CheckLaunchFields(const LaunchFields& f);
+std::optional<std::string> CheckLaunchFields(const LaunchRequest& f);
 
 // The argument the client is started with. On the direct route the proxy fields stay empty (port 0),
 // so that no proxy password is put on a command line for nothing.
-std::string BuildCommandLine(const LaunchFields& f);
+std::string BuildCommandLine(const LaunchRequest& f);
 
 // The same line as the log shows it: the ticket shortened, the proxy password hidden.
-std::string LoggableCommandLine(const LaunchFields& f);
+std::string LoggableCommandLine(const LaunchRequest& f);
 
 // At most the first six characters of a credential, then "…".
 std::string Shortened(std::string_view credential);

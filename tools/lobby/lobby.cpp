@@ -86,7 +86,7 @@ Lobby::StartResult Lobby::StartClient() {
   };
   if (ClientRunning()) return refuse("it is already running (pid " + std::to_string(ClientPid()) + ")");
 
-  LaunchFields f;
+  LaunchRequest f;
   std::string why;
   auto server = ParseEndpoint(form_.server, &why);
   if (!server) return refuse("server " + why);
