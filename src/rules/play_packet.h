@@ -6,7 +6,7 @@
 
 #include "rules/card_code.h"
 #include "rules/classify.h"
-#include "session/packet.h"
+#include "wire/packet.h"
 
 namespace zandorel {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "link/lobby_link.h"
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 #include "session/transport.h"
 
 namespace zandorel {

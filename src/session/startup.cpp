@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "link/lobby_link.h"
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
 #include "ui/layout.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "link/lobby_link.h"
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 #include "session/dispatcher.h"
 
 namespace zandorel {

@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "session/packet.h"
+#include "wire/packet.h"
 
 namespace zandorel::e2e {
 

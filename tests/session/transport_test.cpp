@@ -1,7 +1,7 @@
 // The rings, the send routine and the pump timer, on virtual time.
 #include <gtest/gtest.h>
 
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
 #include "support/fake_table.h"

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 
 namespace zandorel::server {
 

@@ -9,7 +9,7 @@
 
 #include "rules/card_code.h"
 #include "server/profile.h"
-#include "session/packet.h"
+#include "wire/packet.h"
 
 namespace zandorel::server {
 
