@@ -6,7 +6,7 @@
 
 #include "rules/card_code.h"
 #include "rules/classify.h"
-#include "wire/packet.h"
+#include "wire/from_client.h"
 
 namespace zandorel {
 
