@@ -72,23 +72,24 @@ void SendPacket(Player& p, Packet packet) {
 }
 
 void Act(Player& p, std::uint8_t type, bool leads) {
-  Packet out = Packet::OfType(type, p.mask);
+  Packet out = received::Encode(received::Bid{p.mask, 0});
   if (type == msg::Play) {
-    if (!leads || p.hand.empty()) {
-      out[15] = 1;
-    } else {
+    received::Play play;
+    play.seatMask = p.mask;
+    play.pass = !leads || p.hand.empty();
+    if (!play.pass) {
       CardCode c = *std::min_element(p.hand.begin(), p.hand.end(),
                                      [](CardCode a, CardCode b) { return (a & 0xFFFF) < (b & 0xFFFF); });
-      out[15] = 2;
-      out[17] = 1;
-      out[18] = Single;
-      out[20] = static_cast<std::uint8_t>(CardIdOf(c));
+      play.count = 1;
+      play.pattern = Single;
+      play.cardIds[0] = static_cast<std::uint8_t>(CardIdOf(c));
       if (IsWild(c)) {
-        out[16] = 1;
-        out[40] = static_cast<std::uint8_t>(RankOf(c) * 16 + SuitBitOf(c));
-        out[43] = static_cast<std::uint8_t>(CardIdOf(c));
+        play.wildCount = 1;
+        play.wilds[0] = {static_cast<std::uint8_t>(RankOf(c)), static_cast<std::uint8_t>(SuitBitOf(c)),
+                         static_cast<std::uint8_t>(RankOf(c)), 1, static_cast<std::uint8_t>(CardIdOf(c))};
       }
     }
+    out = received::Encode(play);
   }
   SendPacket(p, out);
   p.sentAt = std::chrono::steady_clock::now();
@@ -138,44 +139,49 @@ void BM_LoopbackTables(benchmark::State& state) {
           std::copy_n(p.in.begin(), kPacketSize, m.bytes.begin());
           p.in.erase(p.in.begin(), p.in.begin() + kPacketSize);
           const auto now = std::chrono::steady_clock::now();
-          if (p.waiting && m[6] == p.mask &&
+          if (p.waiting && m.SeatMask() == p.mask &&
               (m.MessageType() == msg::TurnUpdate || m.MessageType() == msg::BidUpdate)) {
             latencies.push_back(std::chrono::duration<double, std::milli>(now - p.sentAt).count());
             p.waiting = false;
           }
           switch (m.MessageType()) {
-            case msg::SeatInfo:
-              if (p.mask == 0) p.mask = m[6];
-              if (m[226] != p.mask && m[226] == MaskOf(NextSeat(NextSeat(*SeatOfMask(p.mask))))) ++seated;
-              break;
-            case msg::RoundStart:
-              p.hand.clear();
-              for (int k = 0; k < 17; ++k) p.hand.push_back(static_cast<CardCode>(m.U32(16 + 4 * k)));
-              p.landlordKnown = false;
-              break;
-            case msg::BidUpdate:
-              if ((m[15] == 2 && m[6] == p.mask) ||
-                  (m[15] == 0 && !p.landlordKnown && MaskOf(NextSeat(*SeatOfMask(m[6]))) == p.mask))
-                Act(p, msg::Bid, false);
-              if (m[15] == 1) {
-                p.landlordKnown = true;
-                if (m[6] == p.mask)
-                  for (int k = 0; k < 3; ++k) p.hand.push_back(static_cast<CardCode>(m.U32(16 + 4 * k)));
-              }
-              break;
-            case msg::TurnUpdate:
-              if (m[6] == p.mask)
-                for (int k = 0; k < m[17]; ++k)
-                  std::erase_if(p.hand, [&](CardCode c) { return CardIdOf(c) == m[23 + 4 * k]; });
-              if (m[11] == p.mask) Act(p, msg::Play, m[15] == 1);
-              break;
-            case msg::RoundResult: {
-              ++rounds;
-              Packet ready = Packet::OfType(msg::SeatStatus, p.mask);
-              ready[15] = 1;
-              SendPacket(p, ready);
+            case msg::SeatInfo: {
+              const auto seat = wire::Decode<sent::SeatInfo>(m);
+              if (p.mask == 0) p.mask = seat->receiverMask;
+              if (seat->seatMask != p.mask && seat->seatMask == MaskOf(NextSeat(NextSeat(*SeatOfMask(p.mask)))))
+                ++seated;
               break;
             }
+            case msg::RoundStart: {
+              const auto deal = wire::Decode<sent::RoundStart>(m);
+              p.hand.assign(deal->hand.begin(), deal->hand.end());
+              p.landlordKnown = false;
+              break;
+            }
+            case msg::BidUpdate: {
+              const auto bid = wire::Decode<sent::BidUpdate>(m);
+              if ((bid->event == sent::BidEvent::AuctionOpen && bid->seatMask == p.mask) ||
+                  (bid->event == sent::BidEvent::SeatBid && !p.landlordKnown &&
+                   MaskOf(NextSeat(*SeatOfMask(bid->seatMask))) == p.mask))
+                Act(p, msg::Bid, false);
+              if (bid->event == sent::BidEvent::Landlord) {
+                p.landlordKnown = true;
+                if (bid->seatMask == p.mask) p.hand.insert(p.hand.end(), bid->bottomCards.begin(), bid->bottomCards.end());
+              }
+              break;
+            }
+            case msg::TurnUpdate: {
+              const auto turn = wire::Decode<sent::TurnUpdate>(m);
+              if (turn->actorMask == p.mask)
+                for (int k = 0; k < turn->count; ++k)
+                  std::erase_if(p.hand, [&](CardCode c) { return CardIdOf(c) == CardIdOf(turn->cards[k]); });
+              if (turn->nextMask == p.mask) Act(p, msg::Play, turn->trickOver);
+              break;
+            }
+            case msg::RoundResult:
+              ++rounds;
+              SendPacket(p, received::Encode(received::SeatStatus{p.mask, true}));
+              break;
             default: break;
           }
         }
@@ -197,15 +203,10 @@ void BM_LoopbackTables(benchmark::State& state) {
     ::setsockopt(p.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const std::string account = "load" + std::to_string(i);
     const std::string ticket = MakeTicket(kSecret, account, expiry);
-    Packet login = Packet::OfType(msg::EnterTable);
-    for (std::size_t k = 0; k < account.size(); ++k) login[16 + k] = static_cast<std::uint8_t>(account[k]);
-    for (std::size_t k = 0; k < ticket.size(); ++k) login[32 + k] = static_cast<std::uint8_t>(ticket[k]);
-    SendPacket(p, login);
+    SendPacket(p, received::Encode(received::EnterTable{account, ticket}).value());
     const std::size_t want = static_cast<std::size_t>(i) + 1;
     service(std::chrono::steady_clock::now() + std::chrono::seconds(2), [&] { return seated >= want; });
-    Packet ready = Packet::OfType(msg::SeatStatus, p.mask);
-    ready[15] = 1;
-    SendPacket(p, ready);
+    SendPacket(p, received::Encode(received::SeatStatus{p.mask, true}));
   }
   latencies.clear();
   rounds = 0;

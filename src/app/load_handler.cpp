@@ -2,7 +2,7 @@
 
 #include "chrome/layout.h"
 #include "link/lobby_link.h"
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 #include "session/connect.h"
 #include "session/lobby_calls.h"
 #include "session/startup.h"

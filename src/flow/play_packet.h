@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "rules/selection.h"
-#include "session/packet.h"
+#include "wire/from_client.h"
 
 namespace zandorel {
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-namespace zandorel {
+#include "wire/card.h"
 
-using CardCode = std::int32_t;
+namespace zandorel {
 
 // One place in a seat's hand: the card and the picture element that shows it.
 struct HandSlot {

@@ -1,11 +1,13 @@
 #include "session/client.h"
 
+#include "session/dispatcher.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
 
 namespace zandorel {
 
 Client::Client(const Ports& p) : ports(p) {
+  messages.enterResult = [this](const wire::from_server::EnterResult& m) { OnEnterResult(*this, m); };
   timers["TimerBong"] = [this] { PumpTick(*this); };
   timers["TimerKeepAlive"] = [this] { KeepAliveTick(*this); };
 }

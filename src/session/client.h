@@ -11,6 +11,7 @@
 #include "session/table_state.h"
 #include "ui/forms.h"
 #include "ui/input.h"
+#include "wire/from_server.h"
 
 namespace zandorel {
 
@@ -20,6 +21,26 @@ struct WindowShape {
   bool minimized = false;
   double width = 0, height = 0;
   bool operator==(const WindowShape&) const = default;
+};
+
+// Handlers of the server's messages, one slot per message. The dispatcher decodes every packet once
+// and calls the slot of its type with the decoded message; an empty slot ignores it.
+struct ServerMessageHandlers {
+  template <class M>
+  using Slot = std::function<void(const M&)>;
+  Slot<wire::from_server::EnterResult> enterResult;
+  Slot<wire::from_server::ReconnectResult> reconnectResult;
+  Slot<wire::from_server::SeatInfo> seatInfo;
+  Slot<wire::from_server::PlayerReady> playerReady;
+  Slot<wire::from_server::PlayerGone> playerGone;
+  Slot<wire::from_server::PlayerLeft> playerLeft;
+  Slot<wire::from_server::ForcedExit> forcedExit;
+  // The deal itself; the session's steps around it run whether or not a module fills this slot.
+  Slot<wire::from_server::RoundStart> roundStart;
+  Slot<wire::from_server::BidUpdate> bidUpdate;
+  Slot<wire::from_server::TurnUpdate> turnUpdate;
+  Slot<wire::from_server::RoundResult> roundResult;
+  Slot<wire::from_server::ChatLine> chatLine;
 };
 
 struct Client {
@@ -33,8 +54,7 @@ struct Client {
   InputRouter input;
   RulesState rules;
 
-  // Handlers of incoming message types that the dispatcher hands whole packets to.
-  std::array<std::function<void(const Packet&)>, 256> packetHandlers{};
+  ServerMessageHandlers messages;
   // Pump tasks other than the transport's own (blink, countdowns, bubble), by slot.
   std::array<std::function<void()>, kPumpSlots> pumpTasks{};
   // Timer ticks by timer control name ("TimerBong", "TimerKeepAlive", ...).

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "session/lobby_calls.h"
-#include "platform/text_codec.h"
 #include "session/transport.h"
 
 namespace zandorel {
@@ -12,19 +11,18 @@ std::string AdvertPageUrl(Client& c) {
   return c.ports.system->SiteHost() + (c.st.layout.ScaleX == 1.0f ? "/ad/adkvo.php" : "/ad/adkvo_86.php");
 }
 
-void OnEnterResult(Client& c, const Packet& p) {
+void OnEnterResult(Client& c, const wire::from_server::EnterResult& answer) {
   TableState& st = c.st;
   MainForm& m = c.forms.main;
   m.TimerKeepAlive.enabled = true;
   st.link.LoginPending = false;
-  std::uint8_t result = p[15];
-  if (result == 1) {
+  if (answer.result == answer.kAccepted) {
     st.link.LoggedIn = true;
     m.Sysmsg[0].items = {"连接服务器成功！"};
     m.Sysmsg[1].items = {"欢迎进入" + c.ports.system->SiteHost()};
     PostToLobby(c, kMsgLinkUp);
-    st.round.TurnSeconds = st.link.HiddenByKey ? 2 : std::int16_t(p[11]);
-    st.link.AdvertUrl = DecodeSingleByte(std::span(p.bytes).subspan(16, 100));
+    st.round.TurnSeconds = st.link.HiddenByKey ? 2 : std::int16_t(answer.turnSeconds);
+    st.link.AdvertUrl = answer.advertUrl;
     if (!st.link.AdvertUrl.empty()) {
       c.ports.browser->Navigate(1, st.link.AdvertUrl);
       m.WebBrowser1.visible = true;
@@ -36,14 +34,14 @@ void OnEnterResult(Client& c, const Packet& p) {
     return;
   }
   PostToLobby(c, kMsgConnecting);
-  m.Sysmsg[0].items = {result == 2 ? "启动游戏失败，请重新在大厅就座后进入游戏！"
-                                   : "验证错误，请重新在大厅就座后进入游戏！"};
+  m.Sysmsg[0].items = {answer.result == answer.kGameFailed ? "启动游戏失败，请重新在大厅就座后进入游戏！"
+                                                          : "验证错误，请重新在大厅就座后进入游戏！"};
   RestoreLobby(c);
   c.ports.system->EndProgram();
 }
 
 // What every deal does to the session before and after the deal itself is shown.
-void OnRoundStartMessage(Client& c, const Packet& p) {
+void OnRoundStartMessage(Client& c, const wire::from_server::RoundStart& deal) {
   TableState& st = c.st;
   MainForm& m = c.forms.main;
   ArmTask(st, ReadyCountdownTask, false);
@@ -55,30 +53,62 @@ void OnRoundStartMessage(Client& c, const Packet& p) {
   }
   st.round.ButtonPressed[2] = true;
   for (Control& mark : m.OK) mark.visible = false;
-  if (c.packetHandlers[msg::RoundStart]) {
-    c.packetHandlers[msg::RoundStart](p);
+  if (c.messages.roundStart) {
+    c.messages.roundStart(deal);
   } else if (c.ports.windows->Exists(kLobbyTitle)) {
     PostToLobby(c, kMsgRoundStarted);
   }
   st.round.RoundInProgress = true;
 }
 
+namespace {
+
+// Decodes the packet as message M and hands it to the slot; false when it does not decode.
+template <class M>
+bool Deliver(const Packet& p, const std::function<void(const M&)>& slot) {
+  wire::Decoded<M> message = wire::Decode<M>(p);
+  if (!message) return false;
+  if (slot) slot(*message);
+  return true;
+}
+
+// False for a packet of a known type that does not decode.
+bool Route(Client& c, const Packet& p) {
+  namespace in = wire::from_server;
+  ServerMessageHandlers& h = c.messages;
+  switch (p.MessageType()) {
+    case msg::EnterResult: return Deliver<in::EnterResult>(p, h.enterResult);
+    case msg::ReconnectResult: return Deliver<in::ReconnectResult>(p, h.reconnectResult);
+    case msg::SeatInfo: return Deliver<in::SeatInfo>(p, h.seatInfo);
+    case msg::PlayerReady: return Deliver<in::PlayerReady>(p, h.playerReady);
+    case msg::PlayerGone: return Deliver<in::PlayerGone>(p, h.playerGone);
+    case msg::PlayerLeft: return Deliver<in::PlayerLeft>(p, h.playerLeft);
+    case msg::ForcedExit: return Deliver<in::ForcedExit>(p, h.forcedExit);
+    case msg::RoundStart: {
+      wire::Decoded<in::RoundStart> deal = wire::Decode<in::RoundStart>(p);
+      if (deal) OnRoundStartMessage(c, *deal);
+      return bool(deal);
+    }
+    case msg::BidUpdate: return Deliver<in::BidUpdate>(p, h.bidUpdate);
+    case msg::TurnUpdate: return Deliver<in::TurnUpdate>(p, h.turnUpdate);
+    case msg::RoundResult: return Deliver<in::RoundResult>(p, h.roundResult);
+    case msg::ChatLine: return Deliver<in::ChatLine>(p, h.chatLine);
+    default: return true;  // not a message of the server's: nothing more to do
+  }
+}
+
+}  // namespace
+
 void DispatchPacket(Client& c) {
   TableState& st = c.st;
   const Packet p = st.rings.InboundPacket;
-  std::uint8_t type = p[3];
-  if (type != msg::ReconnectResult) {
-    st.link.SessionStamp[0] = p[260];
-    st.link.SessionStamp[1] = p[261];
-  }
+  if (p.MessageType() != msg::ReconnectResult) st.link.SessionStamp = p.Stamp();
+  bool handled = false;
   try {
-    if (type == msg::EnterResult)
-      OnEnterResult(c, p);
-    else if (type == msg::RoundStart)
-      OnRoundStartMessage(c, p);
-    else if (c.packetHandlers[type])
-      c.packetHandlers[type](p);
+    handled = Route(c, p);
   } catch (const std::exception&) {
+  }
+  if (!handled) {
     RestoreLobby(c);
     c.ports.system->EndProgram();
   }

@@ -2,6 +2,7 @@
 
 #include "session/round_reset.h"
 #include "session/transport.h"
+#include "wire/from_client.h"
 
 namespace zandorel {
 
@@ -18,7 +19,7 @@ void MinimizeLobby(Client& c) { SysCommandToLobby(c, wm::ScMinimize); }
 
 void SendLeaveRequest(Client& c) {
   TableState& st = c.st;
-  Packet p = Packet::OfType(msg::SeatStatus, st.OwnMask());
+  const Packet p = wire::from_client::Encode(wire::from_client::SeatStatus{st.OwnMask(), false});
   ClearAllTasks(st);
   c.forms.main.TimerBong.enabled = false;
   c.forms.main.TimerKeepAlive.enabled = false;

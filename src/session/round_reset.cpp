@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "session/transport.h"
+#include "wire/from_client.h"
 
 namespace zandorel {
 
@@ -64,6 +65,6 @@ void ResetForNewRound(Client& c) {
   ResetRings(c.st);
 }
 
-void KeepAliveTick(Client& c) { QueuePacket(c, Packet::OfType(msg::KeepAlive, c.st.OwnMask())); }
+void KeepAliveTick(Client& c) { QueuePacket(c, wire::from_client::Encode(wire::from_client::KeepAlive{c.st.OwnMask()})); }
 
 }  // namespace zandorel

@@ -3,7 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/text_codec.h"
+#include "wire/from_client.h"
+#include "wire/text_codec.h"
 
 namespace zandorel {
 
@@ -24,15 +25,6 @@ bool IsNumber(const std::string& text) {
   char* end = nullptr;
   std::strtod(t.c_str(), &end);
   return end == t.c_str() + t.size();
-}
-
-bool WriteSingleByteText(Packet& p, std::size_t at, const std::string& text) {
-  for (char32_t cp : Utf8ToCodePoints(text)) {
-    auto code = AnsiCode(cp);
-    if (cp == kReplacementChar || !code || *code > 0xFF || at >= kPacketSize) return false;
-    p.bytes[at++] = std::uint8_t(*code);
-  }
-  return true;
 }
 
 }  // namespace
@@ -108,10 +100,7 @@ ParsedCommandLine ParseCommandLine(const std::string& commandLine) {
 }
 
 std::optional<Packet> BuildLoginPacket(const std::string& account, const std::string& ticket) {
-  Packet p = Packet::OfType(msg::EnterTable);
-  if (!WriteSingleByteText(p, 16, account)) return std::nullopt;
-  if (!WriteSingleByteText(p, 32, ticket)) return std::nullopt;
-  return p;
+  return wire::from_client::Encode(wire::from_client::EnterTable{account, ticket});
 }
 
 }  // namespace zandorel

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rules/card_code.h"
-#include "session/packet.h"
+#include "wire/packet.h"
 
 namespace zandorel {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "session/lobby_calls.h"
-#include "platform/text_codec.h"
+#include "wire/from_client.h"
 #include "session/dispatcher.h"
 
 namespace zandorel {
@@ -13,25 +13,6 @@ namespace {
 
 constexpr std::uint32_t kRing = std::uint32_t(kRingSize);
 constexpr std::uint32_t kPacket = std::uint32_t(kPacketSize);
-
-// Writes the chat text from byte 16 on, each character as its code-page bytes.
-void EncodeChat(TableState& st, Packet& p) {
-  std::string text = FirstChars(st.link.OutgoingChat, 100);
-  std::size_t at = 16;
-  for (char32_t cp : Utf8ToCodePoints(text)) {
-    std::uint16_t code = AnsiCode(cp).value_or('?');
-    if (code > 0xFF) {
-      if (at + 1 >= kPacketSize) break;
-      p.bytes[at++] = std::uint8_t(code >> 8);
-      p.bytes[at++] = std::uint8_t(code & 0xFF);
-    } else {
-      if (at >= kPacketSize) break;
-      p.bytes[at++] = std::uint8_t(code);
-    }
-  }
-  std::fill(p.bytes.begin() + std::ptrdiff_t(at), p.bytes.end(), 0);
-  st.link.OutgoingChat.clear();
-}
 
 void AppendToSendRing(TableState& st, const Packet& p) {
   for (std::uint8_t b : p.bytes) {
@@ -73,12 +54,13 @@ void ResetRings(TableState& st) {
 
 void QueuePacket(Client& c, Packet p) {
   TableState& st = c.st;
-  if (p.bytes[3] == msg::ChatSend) {
+  if (p.MessageType() == msg::ChatSend) {
+    // The chat text waits in `OutgoingChat` until its packet is queued.
     if (st.link.OutgoingChat.empty()) return;
-    EncodeChat(st, p);
+    p = wire::from_client::Encode(wire::from_client::ChatSend{p.SeatMask(), st.link.OutgoingChat});
+    st.link.OutgoingChat.clear();
   }
-  p.bytes[260] = st.link.SessionStamp[0];
-  p.bytes[261] = st.link.SessionStamp[1];
+  p.SetStamp(st.link.SessionStamp);
   // The ring holds 127 packets; more wait behind it rather than overwrite what is queued.
   if (st.rings.SendOverflow.empty() && SendRingHasRoom(st))
     AppendToSendRing(st, p);

@@ -26,7 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "session/packet.h"
+#include "wire/from_client.h"
+#include "wire/from_server.h"
 
 namespace zandorel::e2e {
 
@@ -329,10 +330,7 @@ inline std::string LaunchLine(int port, const std::string& account = "alice", co
 }
 
 inline Packet EnterResultPacket(std::uint8_t result, std::uint8_t turnSeconds = 15) {
-  Packet p = Packet::OfType(msg::EnterResult);
-  p[11] = turnSeconds;
-  p[15] = result;
-  return p;
+  return wire::from_server::Encode(wire::from_server::EnterResult{turnSeconds, result, ""});
 }
 
 }  // namespace zandorel::e2e

@@ -17,14 +17,11 @@ class Table : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return lobby.Posts().size() >= 2; }));
   }
   void LogIn() {
-    Packet seat = Packet::OfType(msg::EnterResult);
-    seat[15] = 1;
-    seat[11] = 20;
-    server.Send(seat);
+    server.Send(EnterResultPacket(wire::from_server::EnterResult::kAccepted, 20));
     ASSERT_TRUE(Eventually([&] { return Has("state", "\"LoggedIn\":true"); }));
   }
   void StartRound() {
-    server.Send(Packet::OfType(msg::RoundStart));
+    server.Send(wire::from_server::Encode(wire::from_server::RoundStart{}));
     ASSERT_TRUE(Eventually([&] { return Has("state", "\"RoundInProgress\":true"); }));
   }
   bool Has(const std::string& command, const std::string& text) {
@@ -67,8 +64,9 @@ TEST_F(Table, StandUpBetweenRoundsLeavesWithTheLeavePacketFirst) {
   Post(771);
   auto leave = server.Receive();
   ASSERT_TRUE(leave);
-  EXPECT_EQ((*leave)[3], msg::SeatStatus);
-  EXPECT_EQ((*leave)[15], 0);
+  const auto status = wire::Decode<wire::from_client::SeatStatus>(*leave);
+  ASSERT_TRUE(status);
+  EXPECT_FALSE(status->ready) << "leaving, not ready";
   EXPECT_TRUE(server.PeerClosed());
   ASSERT_TRUE(Eventually([&] { return PostsNow() > before; }));
   EXPECT_EQ(lobby.Posts().back(), 1024u);
@@ -134,8 +132,9 @@ TEST_F(Table, RejoinOnTheDirectRouteConnectsAndLogsInAgain) {
   ASSERT_TRUE(server.Accept());
   auto login = server.Receive();
   ASSERT_TRUE(login);
-  EXPECT_EQ((*login)[3], msg::EnterTable);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&login->bytes[16])), "bob");
+  const auto enter = wire::Decode<wire::from_client::EnterTable>(*login);
+  ASSERT_TRUE(enter);
+  EXPECT_EQ(enter->account, "bob");
   ASSERT_TRUE(Eventually([&] { return PostsNow() >= before + 2; }));
   auto posts = lobby.Posts();
   EXPECT_EQ(std::vector<std::uint32_t>(posts.end() - 2, posts.end()), (std::vector<std::uint32_t>{22, 771}));

@@ -16,11 +16,9 @@ TEST(Login, LoginBytesLobbyMessagesAndAcceptance) {
   ASSERT_TRUE(server.Accept());
   auto login = server.Receive();
   ASSERT_TRUE(login);
-  Packet expected = Packet::OfType(msg::EnterTable);
-  const std::string account = "alice", ticket = "1700000000.abcdef";
-  std::copy(account.begin(), account.end(), expected.bytes.begin() + 16);
-  std::copy(ticket.begin(), ticket.end(), expected.bytes.begin() + 32);
-  EXPECT_EQ(login->bytes, expected.bytes);
+  const auto expected = wire::from_client::Encode(wire::from_client::EnterTable{"alice", "1700000000.abcdef"});
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(login->bytes, expected->bytes);
   EXPECT_TRUE(Eventually([&] { return lobby.Posts().size() >= 2; }));
   EXPECT_EQ(lobby.Posts(), (std::vector<std::uint32_t>{22, 771}));
   EXPECT_GE(lobby.SysCommands(kRestore), 1);  // start-up restores the lobby first

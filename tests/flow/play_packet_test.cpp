@@ -29,50 +29,48 @@ TEST(MakeSelection, NaturalCardsFirstThenWildCardsEachInHandOrder) {
   EXPECT_EQ(sel.imageIndex[2], 10);
 }
 
+// The Play message a packet carries; empty when it does not decode.
+std::optional<wire::from_client::Play> PlayOf(const Packet& p) {
+  auto play = wire::Decode<wire::from_client::Play>(p);
+  return play ? std::optional(*play) : std::nullopt;
+}
+
 TEST(BuildPlayPacket, ChosenReadingOfTwoWildCardsWithFiveAndEight) {
   // Wild queens of suits 1 and 2, ids 3 and 4; the natural 5 (id 1) and 8 (id 2).
   auto cards = Cards("5 8 *Q *Q");
   Selection sel = MakeSelection(Slots(cards));
-  Packet p = BuildPlayPacket(MakeReading(TriplesWithSingles, "8 8 8 5"), sel, 2);
-  EXPECT_EQ(p[3], 7);
-  EXPECT_EQ(p[6], 2);
-  EXPECT_EQ(p[15], 2);
-  EXPECT_EQ(p[16], 2);
-  EXPECT_EQ(p[17], 4);
-  EXPECT_EQ(p[18], 6);
-  EXPECT_EQ(p[19], 0);
-  // The 8, a wild card, the other wild card and the 5.
-  EXPECT_EQ(p[20], 2);
-  EXPECT_EQ(p[21], 3);
-  EXPECT_EQ(p[22], 4);
-  EXPECT_EQ(p[23], 1);
-  EXPECT_EQ(p[24], 0);
-  // Two wild records: what they stand for over their suit bit, own rank, wild flag, id.
-  const std::uint8_t records[8] = {8 * 16 + 1, 12, 1, 3, 8 * 16 + 2, 12, 1, 4};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(p[40 + i], records[i]) << i;
-  for (std::size_t i = 48; i < kPacketSize; ++i) EXPECT_EQ(p[i], 0) << i;
+  wire::from_client::Play expected;
+  expected.seatMask = 2;
+  expected.wildCount = 2;
+  expected.count = 4;
+  expected.pattern = TriplesWithSingles;
+  expected.cardIds = {2, 3, 4, 1};  // the 8, a wild card, the other wild card and the 5
+  // What each wild card stands for, its suit bit, own rank, wild flag and id.
+  expected.wilds[0] = {8, 1, 12, 1, 3};
+  expected.wilds[1] = {8, 2, 12, 1, 4};
+  EXPECT_EQ(PlayOf(BuildPlayPacket(MakeReading(TriplesWithSingles, "8 8 8 5"), sel, 2)), expected);
 }
 
 TEST(BuildPlayPacket, WildPairAsThemselvesCarriesTheirOwnRank) {
   auto cards = Cards("*Q *Q");
-  Packet p = BuildPlayPacket(MakeReading(Pair, "Q Q"), MakeSelection(Slots(cards)), 4);
-  EXPECT_EQ(p[16], 2);
-  EXPECT_EQ(p[20], 1);
-  EXPECT_EQ(p[21], 2);
-  EXPECT_EQ(p[40], 12 * 16 + 1);
-  EXPECT_EQ(p[44], 12 * 16 + 2);
-  EXPECT_EQ(p[41], 12);
-  EXPECT_EQ(p[47], 2);
+  auto play = PlayOf(BuildPlayPacket(MakeReading(Pair, "Q Q"), MakeSelection(Slots(cards)), 4));
+  ASSERT_TRUE(play);
+  EXPECT_EQ(play->wildCount, 2);
+  EXPECT_EQ(play->cardIds[0], 1);
+  EXPECT_EQ(play->cardIds[1], 2);
+  EXPECT_EQ(play->wilds[0], (wire::from_client::WildRecord{12, 1, 12, 1, 1}));
+  EXPECT_EQ(play->wilds[1], (wire::from_client::WildRecord{12, 2, 12, 1, 2}));
 }
 
 TEST(BuildPlayPacket, NaturalPlayHasNoWildRecords) {
   auto cards = Cards("9 9 9 9");
-  Packet p = BuildPlayPacket(MakeReading(HardBomb, "9 9 9 9"), MakeSelection(Slots(cards)), 1);
-  EXPECT_EQ(p[16], 0);
-  EXPECT_EQ(p[17], 4);
-  EXPECT_EQ(p[18], 11);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(p[20 + i], i + 1);
-  for (int i = 40; i < 56; ++i) EXPECT_EQ(p[i], 0);
+  auto play = PlayOf(BuildPlayPacket(MakeReading(HardBomb, "9 9 9 9"), MakeSelection(Slots(cards)), 1));
+  ASSERT_TRUE(play);
+  EXPECT_EQ(play->wildCount, 0);
+  EXPECT_EQ(play->count, 4);
+  EXPECT_EQ(play->pattern, HardBomb);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(play->cardIds[std::size_t(i)], i + 1);
+  EXPECT_EQ(play->wilds, (wire::from_client::Play{}.wilds));
 }
 
 TEST(AssignCards, NaturalCardOfTheWildRankBeforeTheWildCards) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "loopback_client.h"
+#include "received.h"
 #include "server/ticket.h"
 
 namespace zandorel::server {
@@ -20,59 +21,45 @@ constexpr const char* kSecret = "loopback-test-secret-0123456789";
 
 std::int64_t UnixNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-Packet LoginPacket(std::uint8_t type, const std::string& account, const std::string& ticket, std::uint16_t stamp = 0) {
-  Packet p = Packet::OfType(type);
-  for (std::size_t i = 0; i < account.size() && i < 16; ++i) p[16 + i] = static_cast<std::uint8_t>(account[i]);
-  for (std::size_t i = 0; i < ticket.size() && 32 + i < 260; ++i) p[32 + i] = static_cast<std::uint8_t>(ticket[i]);
-  p[260] = static_cast<std::uint8_t>(stamp & 0xFF);
-  p[261] = static_cast<std::uint8_t>(stamp >> 8);
-  return p;
+using testing::DecodeAll;
+
+Packet LoginPacket(const std::string& account, const std::string& ticket) {
+  return wire::from_client::Encode(wire::from_client::EnterTable{account, ticket}).value();
 }
 
-std::uint16_t Stamp(const Packet& p) { return static_cast<std::uint16_t>(p[260] | (p[261] << 8)); }
-
-std::int64_t Signed(const Packet& p, std::size_t signAt, std::size_t at) {
-  std::int64_t v = 0;
-  for (int b = 7; b >= 0; --b) v = v * 256 + p[at + b];
-  return p[signAt] == 0 ? -v : v;
+Packet ReloginPacket(const std::string& account, const std::string& ticket, std::uint16_t stamp) {
+  const std::array<std::uint8_t, 2> bytes = {static_cast<std::uint8_t>(stamp & 0xFF), static_cast<std::uint8_t>(stamp >> 8)};
+  return wire::from_client::Encode(wire::from_client::ReconnectRequest{account, ticket, bytes}).value();
 }
+
+std::uint16_t Stamp(const Packet& p) { return static_cast<std::uint16_t>(p.Stamp()[0] | (p.Stamp()[1] << 8)); }
 
 // A player who bids nothing, leads its lowest card and passes otherwise.
 struct ScriptedPlayer {
   ScriptedPlayer(int port, std::string who) : link(std::make_unique<LoopbackClient>(port)), account(std::move(who)) {
     ticket = MakeTicket(kSecret, account, UnixNow() + 3600);
   }
-  void Login() { link->Send(LoginPacket(msg::EnterTable, account, ticket)); }
-  void Ready() {
-    Packet p = Packet::OfType(msg::SeatStatus, mask);
-    p[15] = 1;
-    link->Send(p);
-  }
-  void Bid() {
-    Packet p = Packet::OfType(msg::Bid, mask);
-    link->Send(p);
-  }
+  void Login() { link->Send(LoginPacket(account, ticket)); }
+  void Ready() { link->Send(wire::from_client::Encode(wire::from_client::SeatStatus{mask, true})); }
+  void Bid() { link->Send(wire::from_client::Encode(wire::from_client::Bid{mask, 0})); }
   void Act(bool leads) {
-    Packet p = Packet::OfType(msg::Play, mask);
-    if (!leads || hand.empty()) {
-      p[15] = 1;
-    } else {
+    wire::from_client::Play play;
+    play.seatMask = mask;
+    play.pass = !leads || hand.empty();
+    if (!play.pass) {
       CardCode c = hand.front();
       for (CardCode h : hand)
         if ((h & 0xFFFF) < (c & 0xFFFF)) c = h;
-      p[15] = 2;
-      p[17] = 1;
-      p[18] = 1;
-      p[20] = static_cast<std::uint8_t>(CardIdOf(c));
+      play.count = 1;
+      play.pattern = Single;
+      play.cardIds[0] = static_cast<std::uint8_t>(CardIdOf(c));
       if (IsWild(c)) {
-        p[16] = 1;
-        p[40] = static_cast<std::uint8_t>(RankOf(c) * 16 + SuitBitOf(c));
-        p[41] = static_cast<std::uint8_t>(RankOf(c));
-        p[42] = 1;
-        p[43] = static_cast<std::uint8_t>(CardIdOf(c));
+        play.wildCount = 1;
+        play.wilds[0] = {static_cast<std::uint8_t>(RankOf(c)), static_cast<std::uint8_t>(SuitBitOf(c)),
+                         static_cast<std::uint8_t>(RankOf(c)), 1, static_cast<std::uint8_t>(CardIdOf(c))};
       }
     }
-    link->Send(p);
+    link->Send(wire::from_client::Encode(play));
   }
   void React() {
     link->Poll();
@@ -80,37 +67,41 @@ struct ScriptedPlayer {
       const Packet p = link->received[handled];
       switch (p.MessageType()) {
         case msg::SeatInfo:
-          if (mask == 0) mask = p[6];
+          if (mask == 0) mask = wire::Decode<sent::SeatInfo>(p)->receiverMask;
           break;
-        case msg::RoundStart:
-          hand.clear();
-          for (int i = 0; i < 17; ++i) hand.push_back(static_cast<CardCode>(p.U32(16 + 4 * i)));
+        case msg::RoundStart: {
+          const auto deal = wire::Decode<sent::RoundStart>(p);
+          hand.assign(deal->hand.begin(), deal->hand.end());
           landlordKnown = false;
           break;
-        case msg::BidUpdate:
-          if (p[15] == 2 && p[6] == mask) Bid();
-          if (p[15] == 0 && !landlordKnown && MaskOf(NextSeat(*SeatOfMask(p[6]))) == mask) Bid();
-          if (p[15] == 1) {
+        }
+        case msg::BidUpdate: {
+          const auto bid = wire::Decode<sent::BidUpdate>(p);
+          if (bid->event == sent::BidEvent::AuctionOpen && bid->seatMask == mask) Bid();
+          if (bid->event == sent::BidEvent::SeatBid && !landlordKnown &&
+              MaskOf(NextSeat(*SeatOfMask(bid->seatMask))) == mask)
+            Bid();
+          if (bid->event == sent::BidEvent::Landlord) {
             landlordKnown = true;
-            if (p[6] == mask)
-              for (int i = 0; i < 3; ++i) hand.push_back(static_cast<CardCode>(p.U32(16 + 4 * i)));
+            if (bid->seatMask == mask) hand.insert(hand.end(), bid->bottomCards.begin(), bid->bottomCards.end());
           }
           break;
-        case msg::TurnUpdate:
-          if (p[6] == mask)
-            for (int i = 0; i < p[17]; ++i)
-              std::erase_if(hand, [&](CardCode c) { return CardIdOf(c) == p[23 + 4 * i]; });
-          if (p[11] == mask) Act(p[15] == 1);
+        }
+        case msg::TurnUpdate: {
+          const auto turn = wire::Decode<sent::TurnUpdate>(p);
+          if (turn->actorMask == mask)
+            for (int i = 0; i < turn->count; ++i)
+              std::erase_if(hand, [&](CardCode c) { return CardIdOf(c) == CardIdOf(turn->cards[i]); });
+          if (turn->nextMask == mask) Act(turn->trickOver);
           break;
+        }
         default: break;
       }
     }
   }
-  std::vector<Packet> OfType(std::uint8_t type) const {
-    std::vector<Packet> out;
-    for (const Packet& p : link->received)
-      if (p.MessageType() == type) out.push_back(p);
-    return out;
+  template <class M>
+  std::vector<M> Got() const {
+    return DecodeAll<M>(link->received);
   }
 
   std::unique_ptr<LoopbackClient> link;
@@ -171,14 +162,15 @@ TEST_F(GameServerTest, RefusesBadAndExpiredTickets) {
   };
   for (const Case& c : cases) {
     LoopbackClient client(server->port());
-    client.Send(LoginPacket(msg::EnterTable, c.account, c.ticket));
+    client.Send(LoginPacket(c.account, c.ticket));
     ASSERT_TRUE(Until([&] { return client.Poll() && !client.received.empty(); }, 5)) << c.name;
     ASSERT_EQ(client.received.size(), 1u) << c.name;
     // The server leaves the closing to the client, which must read the answer first.
     Until([] { return false; }, 0.05);
     EXPECT_TRUE(client.Poll()) << c.name;
-    EXPECT_EQ(client.received[0].MessageType(), msg::EnterResult) << c.name;
-    EXPECT_EQ(client.received[0][15], kEnterRefused) << c.name;
+    const auto answer = DecodeAll<sent::EnterResult>(client.received);
+    ASSERT_EQ(answer.size(), 1u) << c.name;
+    EXPECT_EQ(answer[0].result, kEnterRefused) << c.name;
   }
   EXPECT_EQ(server->TableCount(), 0u);
 }
@@ -189,68 +181,67 @@ TEST_F(GameServerTest, PlaysAWholeRoundAgainstBotsAndStoresTheResult) {
   Start(table);
   ScriptedPlayer ann(server->port(), "ann");
   ann.Login();
-  ASSERT_TRUE(Until([&] { return ann.OfType(msg::SeatInfo).size() == 3; }, 5, {&ann}));
-  const Packet enter = ann.link->received.at(0);
-  EXPECT_EQ(enter.MessageType(), msg::EnterResult);
-  EXPECT_EQ(enter[15], kEnterAccepted);
-  EXPECT_EQ(enter[11], 17);
-  EXPECT_EQ(ReadText(enter, 16, 100), "http://127.0.0.1:" + std::to_string(server->httpPort()) + "/ad/adkvo.php");
+  ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
+  EXPECT_EQ(ann.link->received.at(0).MessageType(), msg::EnterResult);
+  const sent::EnterResult enter = ann.Got<sent::EnterResult>().at(0);
+  EXPECT_EQ(enter.result, kEnterAccepted);
+  EXPECT_EQ(enter.turnSeconds, 17);
+  EXPECT_EQ(enter.advertUrl, "http://127.0.0.1:" + std::to_string(server->httpPort()) + "/ad/adkvo.php");
   ann.Ready();
-  ASSERT_TRUE(Until([&] { return !ann.OfType(msg::RoundResult).empty(); }, 30, {&ann}));
+  ASSERT_TRUE(Until([&] { return !ann.Got<sent::RoundResult>().empty(); }, 30, {&ann}));
 
   // Every packet carries the next stamp of the player's stay.
   for (std::size_t i = 0; i < ann.link->received.size(); ++i) EXPECT_EQ(Stamp(ann.link->received[i]), i + 1);
 
-  const Packet result = ann.OfType(msg::RoundResult).at(0);
-  ASSERT_EQ(result[15], 1);
-  ASSERT_EQ((result[8] << 24) | (result[9] << 16) | (result[10] << 8) | result[11], 100) << "the room stake";
+  const sent::RoundResult result = ann.Got<sent::RoundResult>().at(0);
+  ASSERT_EQ(result.currency, sent::RoundResult::kGoldCoins);
+  ASSERT_EQ(result.roomStake, 100);
 
   // The figures follow from what the table saw: base score, bombs, who played, who went out.
-  const bool wild = ann.OfType(msg::RoundStart).at(0)[96] > 0;
-  const auto bids = ann.OfType(msg::BidUpdate);
-  const auto named = std::find_if(bids.begin(), bids.end(), [](const Packet& p) { return p[15] == 1; });
+  const bool wild = ann.Got<sent::RoundStart>().at(0).wildCount > 0;
+  const auto bids = ann.Got<sent::BidUpdate>();
+  const auto named = std::find_if(bids.begin(), bids.end(),
+                                  [](const sent::BidUpdate& b) { return b.event == sent::BidEvent::Landlord; });
   ASSERT_NE(named, bids.end());
-  const std::uint8_t landlord = (*named)[6];
+  const std::uint8_t landlord = named->seatMask;
   std::int64_t multiplier = 1;
   std::map<std::uint8_t, int> plays;
   std::uint8_t winner = 0;
-  for (const Packet& t : ann.OfType(msg::TurnUpdate)) {
-    if (t[17] == 0) continue;
-    ++plays[t[6]];
-    winner = t[6];
-    if (t[18] == SoftBomb || (t[18] >= HardBomb && !wild)) multiplier *= 2;
-    if (t[18] >= HardBomb && wild) multiplier *= 4;
+  for (const sent::TurnUpdate& t : ann.Got<sent::TurnUpdate>()) {
+    if (t.count == 0) continue;
+    ++plays[t.actorMask];
+    winner = t.actorMask;
+    if (t.pattern == SoftBomb || (t.pattern >= HardBomb && !wild)) multiplier *= 2;
+    if (t.pattern >= HardBomb && wild) multiplier *= 4;
   }
   const bool landlordWon = winner == landlord;
   const bool spring = landlordWon ? plays.size() == 1 : plays[landlord] == 1;
-  EXPECT_EQ(result[182], landlordWon && spring ? 1 : 0);
-  EXPECT_EQ(result[183], !landlordWon && spring ? 1 : 0);
-  const std::int64_t stake = 100 * ((*named)[11] / 10) * multiplier * (spring ? 2 : 1);
+  EXPECT_EQ(result.landlordWonDoubled, landlordWon && spring);
+  EXPECT_EQ(result.landlordBeatenDoubled, !landlordWon && spring);
+  const std::int64_t stake = 100 * (named->bid / 10) * multiplier * (spring ? 2 : 1);
   std::int64_t paid = 0;
-  for (int r = 0; r < 3; ++r) {
-    const bool isLandlord = result[184 + r] == landlord;
-    const std::int64_t t = Signed(result, 188 + r, 192 + 8 * r);
-    EXPECT_EQ(t, (isLandlord == landlordWon ? 1 : -1) * (isLandlord ? 2 : 1) * stake) << "row " << r;
-    const std::int64_t f = Signed(result, 216 + r, 220 + 8 * r);
-    const std::int64_t wealthBefore = result[184 + r] == ann.mask ? 10000 : 1'000'000;
-    if (t < 0) {
-      EXPECT_EQ(f, -std::min(-t, wealthBefore)) << "a loser pays what it owes, at most its gold";
-      paid -= f;
+  for (const sent::ResultRow& row : result.rows) {
+    const bool isLandlord = row.seatMask == landlord;
+    EXPECT_EQ(row.total, (isLandlord == landlordWon ? 1 : -1) * (isLandlord ? 2 : 1) * stake);
+    const std::int64_t wealthBefore = row.seatMask == ann.mask ? 10000 : 1'000'000;
+    if (row.total < 0) {
+      EXPECT_EQ(row.finalScore, -std::min(-row.total, wealthBefore)) << "a loser pays what it owes, at most its gold";
+      paid -= row.finalScore;
     }
   }
   std::int64_t shared = 0;
-  for (int r = 0; r < 3; ++r) {
-    const std::int64_t f = Signed(result, 216 + r, 220 + 8 * r);
-    if (Signed(result, 188 + r, 192 + 8 * r) < 0) continue;
+  for (const sent::ResultRow& row : result.rows) {
+    if (row.total < 0) continue;
     const std::int64_t share = landlordWon ? paid : (shared == 0 ? paid - paid / 2 : paid / 2);
     shared += share;
-    EXPECT_EQ(f, share - share * 3 / 100) << "a winner's share less 3% tax, row " << r;
+    EXPECT_EQ(row.finalScore, share - share * 3 / 100) << "a winner's share less 3% tax, seat " << int(row.seatMask);
   }
 
-  int row = 0;
-  while (result[184 + row] != ann.mask) ++row;
-  const std::int64_t total = Signed(result, 188 + row, 192 + 8 * row);
-  const std::int64_t final = Signed(result, 216 + row, 220 + 8 * row);
+  const auto own = std::find_if(result.rows.begin(), result.rows.end(),
+                                [&](const sent::ResultRow& row) { return row.seatMask == ann.mask; });
+  ASSERT_NE(own, result.rows.end());
+  const std::int64_t total = own->total;
+  const std::int64_t final = own->finalScore;
   const auto stored = store->Find("ann");
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->wealth, 10000 + final);
@@ -267,9 +258,9 @@ TEST_F(GameServerTest, ReconnectWithinTheGraceCatchesUpWithoutGapsOrRepeats) {
   Start(table);
   ScriptedPlayer ann(server->port(), "ann");
   ann.Login();
-  ASSERT_TRUE(Until([&] { return ann.OfType(msg::SeatInfo).size() == 3; }, 5, {&ann}));
+  ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
   ann.Ready();
-  ASSERT_TRUE(Until([&] { return !ann.OfType(msg::RoundStart).empty(); }, 5, {&ann}));
+  ASSERT_TRUE(Until([&] { return !ann.Got<sent::RoundStart>().empty(); }, 5, {&ann}));
   const std::uint16_t seen = Stamp(ann.link->received.back());
   ann.link->Close();
   // The table goes on: the server's clock acts for the silent seat.
@@ -279,21 +270,20 @@ TEST_F(GameServerTest, ReconnectWithinTheGraceCatchesUpWithoutGapsOrRepeats) {
   for (const auto& [account, ticket] : std::vector<std::pair<std::string, std::string>>{
            {"ann", MakeTicket(kSecret, "ann", UnixNow() + 7200)}, {"zed", MakeTicket(kSecret, "zed", UnixNow() + 60)}}) {
     LoopbackClient other(server->port());
-    other.Send(LoginPacket(msg::ReconnectRequest, account, ticket, seen));
+    other.Send(ReloginPacket(account, ticket, seen));
     ASSERT_TRUE(Until([&] { return other.Poll() && !other.received.empty(); }, 5));
     ASSERT_EQ(other.received.size(), 1u);
-    EXPECT_EQ(other.received[0].MessageType(), msg::ReconnectResult);
-    EXPECT_EQ(other.received[0][15], 0);
+    EXPECT_EQ(DecodeAll<sent::ReconnectResult>(other.received), std::vector<sent::ReconnectResult>{{false}});
   }
 
   ann.link = std::make_unique<LoopbackClient>(server->port());
   ann.handled = 0;
-  ann.link->Send(LoginPacket(msg::ReconnectRequest, "ann", ann.ticket, seen));
-  ASSERT_TRUE(Until([&] { return !ann.OfType(msg::RoundResult).empty(); }, 30, {&ann}));
+  ann.link->Send(ReloginPacket("ann", ann.ticket, seen));
+  ASSERT_TRUE(Until([&] { return !ann.Got<sent::RoundResult>().empty(); }, 30, {&ann}));
   const auto& got = ann.link->received;
   ASSERT_GE(got.size(), 2u);
-  EXPECT_EQ(got[0].MessageType(), msg::ReconnectResult);
-  EXPECT_EQ(got[0][15], 1);
+  ASSERT_EQ(got[0].MessageType(), msg::ReconnectResult);
+  EXPECT_TRUE(wire::Decode<sent::ReconnectResult>(got[0])->accepted);
   for (std::size_t i = 1; i < got.size(); ++i) EXPECT_EQ(Stamp(got[i]), seen + i) << "packet " << i;
   EXPECT_EQ(store->Find("ann")->disconnects, 1);
 }
@@ -302,17 +292,17 @@ TEST_F(GameServerTest, ANewerLoginOfTheSameAccountForcesTheOlderOut) {
   Start(Quick());
   ScriptedPlayer first(server->port(), "ann");
   first.Login();
-  ASSERT_TRUE(Until([&] { return first.OfType(msg::SeatInfo).size() == 3; }, 5, {&first}));
+  ASSERT_TRUE(Until([&] { return first.Got<sent::SeatInfo>().size() == 3; }, 5, {&first}));
   ScriptedPlayer second(server->port(), "ann");
   second.Login();
-  ASSERT_TRUE(Until([&] { return !first.OfType(msg::ForcedExit).empty() && !second.OfType(msg::SeatInfo).empty(); },
+  ASSERT_TRUE(Until([&] { return !first.Got<sent::ForcedExit>().empty() && !second.Got<sent::SeatInfo>().empty(); },
                     5, {&first, &second}));
-  EXPECT_EQ(second.OfType(msg::EnterResult).at(0)[15], kEnterAccepted);
+  EXPECT_EQ(second.Got<sent::EnterResult>().at(0).result, kEnterAccepted);
 
   // The operator can send a player away with a notice of its own.
   EXPECT_EQ(server->Command("kick ann 请稍后再来"), "kicked ann");
-  ASSERT_TRUE(Until([&] { return !second.OfType(msg::ForcedExit).empty(); }, 5, {&second}));
-  EXPECT_EQ(ReadText(second.OfType(msg::ForcedExit)[0], 16, 200), "\xC7\xEB\xC9\xD4\xBA\xF3\xD4\xD9\xC0\xB4");
+  ASSERT_TRUE(Until([&] { return !second.Got<sent::ForcedExit>().empty(); }, 5, {&second}));
+  EXPECT_EQ(second.Got<sent::ForcedExit>()[0].notice, "请稍后再来");
   EXPECT_EQ(server->Command("kick nobody").rfind("kick: no such player", 0), 0u);
 }
 
@@ -332,15 +322,15 @@ TEST_F(GameServerTest, GarbageFromOneClientDisturbsNoOne) {
   // A logged-in player sending random packets of every kind the server reads.
   ScriptedPlayer vandal(server->port(), "vandal");
   vandal.Login();
-  ASSERT_TRUE(Until([&] { return vandal.OfType(msg::SeatInfo).size() == 3; }, 5, {&vandal}));
+  ASSERT_TRUE(Until([&] { return vandal.Got<sent::SeatInfo>().size() == 3; }, 5, {&vandal}));
   vandal.Ready();
   const std::uint8_t types[] = {msg::Bid, msg::Play, msg::Play, msg::SeatStatus, msg::ChatSend, msg::KeepAlive,
                                 msg::EnterTable, msg::ReconnectRequest, 0, 255};
   for (int i = 0; i < 400; ++i) {
     Packet p;
     for (auto& b : p.bytes) b = static_cast<std::uint8_t>(byte(rng));
-    p[3] = types[i % std::size(types)];
-    if (p[3] == msg::SeatStatus) p[15] = 1;  // stays at the table
+    p.SetMessageType(types[i % std::size(types)]);
+    if (p.MessageType() == msg::SeatStatus) p[15] = 1;  // stays at the table
     vandal.link->Send(p);
     if (i % 50 == 0) server->RunOnce(0);
   }
@@ -348,9 +338,9 @@ TEST_F(GameServerTest, GarbageFromOneClientDisturbsNoOne) {
 
   ScriptedPlayer ann(server->port(), "ann");
   ann.Login();
-  ASSERT_TRUE(Until([&] { return ann.OfType(msg::SeatInfo).size() == 3; }, 5, {&ann, &vandal}));
+  ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann, &vandal}));
   ann.Ready();
-  EXPECT_TRUE(Until([&] { return !ann.OfType(msg::RoundResult).empty(); }, 30, {&ann, &vandal}));
+  EXPECT_TRUE(Until([&] { return !ann.Got<sent::RoundResult>().empty(); }, 30, {&ann, &vandal}));
 }
 
 TEST_F(GameServerTest, ServesTheWebPagesOnItsSecondPort) {

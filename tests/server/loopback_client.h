@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "session/packet.h"
+#include "wire/packet.h"
 
 namespace zandorel::server::testing {
 

@@ -7,6 +7,7 @@
 
 #include "server/bot.h"
 #include "server/play_check.h"
+#include "received.h"
 
 namespace zandorel::server {
 namespace {
@@ -32,19 +33,16 @@ struct Harness {
     table.Tick(now);
     Collect();
   }
-  std::vector<Packet> OfType(const std::string& account, std::uint8_t type) const {
-    std::vector<Packet> out;
-    if (auto it = got.find(account); it != got.end())
-      for (const Packet& p : it->second)
-        if (p.MessageType() == type) out.push_back(p);
-    return out;
+  // The messages of type M the player received, decoded.
+  template <class M>
+  std::vector<M> Got(const std::string& account) const {
+    auto it = got.find(account);
+    return it == got.end() ? std::vector<M>{} : testing::DecodeAll<M>(it->second);
   }
   // The seat leads when the last turn message it saw handed it a fresh trick.
   bool Leads(const std::string& account, int seat) const {
-    auto turns = OfType(account, msg::TurnUpdate);
-    if (turns.empty()) return false;
-    const Packet& t = turns.back();
-    return t[15] == 1 && t[11] == MaskOf(seat);
+    auto turns = Got<sent::TurnUpdate>(account);
+    return !turns.empty() && turns.back().trickOver && turns.back().nextMask == MaskOf(seat);
   }
   // A player who never bids and, when the turn comes, leads its lowest card or passes.
   void PlayAs(const std::string& account, int seat) {
@@ -73,80 +71,74 @@ TEST(Table, WholeRoundAgainstTwoBots) {
   Harness h(7, config);
   h.table.SeatHuman(0, Human("ann"), h.now);
   h.Collect();
-  ASSERT_EQ(h.OfType("ann", msg::SeatInfo).size(), 1u);
-  const Packet own = h.OfType("ann", msg::SeatInfo)[0];
-  EXPECT_EQ(own[6], 1);
-  EXPECT_EQ(own[226], 1);
-  EXPECT_EQ(ReadText(own, 168, 16), "ann");
-  EXPECT_EQ(own[208], 0);
+  ASSERT_EQ(h.Got<sent::SeatInfo>("ann").size(), 1u);
+  const sent::SeatInfo own = h.Got<sent::SeatInfo>("ann")[0];
+  EXPECT_EQ(own.receiverMask, 1);
+  EXPECT_EQ(own.seatMask, 1);
+  EXPECT_EQ(own.account, "ann");
+  EXPECT_FALSE(own.ready);
 
   h.Tick(0.4);
-  EXPECT_EQ(h.OfType("ann", msg::SeatInfo).size(), 1u) << "bots wait for the delay";
+  EXPECT_EQ(h.Got<sent::SeatInfo>("ann").size(), 1u) << "bots wait for the delay";
   h.Tick(0.2);
-  const auto seats = h.OfType("ann", msg::SeatInfo);
+  const auto seats = h.Got<sent::SeatInfo>("ann");
   ASSERT_EQ(seats.size(), 3u);
   for (std::size_t i = 1; i < 3; ++i) {
-    EXPECT_EQ(seats[i][6], 1) << "byte 6 is always the receiver's seat";
-    EXPECT_EQ(seats[i][208], 1) << "bots sit down ready";
+    EXPECT_EQ(seats[i].receiverMask, 1) << "the receiver's own seat travels in every SeatInfo";
+    EXPECT_TRUE(seats[i].ready) << "bots sit down ready";
   }
   EXPECT_EQ(h.table.phase(), Phase::Waiting) << "the human has not pressed Ready";
 
   h.table.Ready(0, h.now);
   h.Collect();
-  ASSERT_EQ(h.OfType("ann", msg::PlayerReady).size(), 1u);
+  ASSERT_EQ(h.Got<sent::PlayerReady>("ann").size(), 1u);
   ASSERT_EQ(h.table.phase(), Phase::Bidding);
-  const auto deal = h.OfType("ann", msg::RoundStart);
+  const auto deal = h.Got<sent::RoundStart>("ann");
   ASSERT_EQ(deal.size(), 1u);
   std::set<int> ids;
-  for (int i = 0; i < 17; ++i) ids.insert(CardIdOf(static_cast<CardCode>(deal[0].U32(16 + 4 * i))));
+  for (CardCode c : deal[0].hand) ids.insert(CardIdOf(c));
   EXPECT_EQ(ids.size(), 17u);
-  EXPECT_EQ(deal[0][96], 4) << "a wild rank makes its four cards wild";
-  EXPECT_EQ(h.OfType("ann", msg::BidUpdate).at(0)[15], 2);
+  EXPECT_EQ(deal[0].wildCount, 4) << "a wild rank makes its four cards wild";
+  EXPECT_EQ(h.Got<sent::BidUpdate>("ann").at(0).event, sent::BidEvent::AuctionOpen);
 
-  for (int step = 0; step < 2000 && h.OfType("ann", msg::RoundResult).empty(); ++step) {
+  for (int step = 0; step < 2000 && h.Got<sent::RoundResult>("ann").empty(); ++step) {
     h.PlayAs("ann", 0);
     h.Tick(0.5);
   }
-  const auto results = h.OfType("ann", msg::RoundResult);
+  const auto results = h.Got<sent::RoundResult>("ann");
   ASSERT_EQ(results.size(), 1u);
 
   // The landlord was named with the bottom cards, then the silent first pass opened the play.
-  const auto bids = h.OfType("ann", msg::BidUpdate);
-  const auto named = std::find_if(bids.begin(), bids.end(), [](const Packet& p) { return p[15] == 1; });
+  const auto bids = h.Got<sent::BidUpdate>("ann");
+  const auto named = std::find_if(bids.begin(), bids.end(),
+                                  [](const sent::BidUpdate& b) { return b.event == sent::BidEvent::Landlord; });
   ASSERT_NE(named, bids.end());
-  const auto turns = h.OfType("ann", msg::TurnUpdate);
+  const auto turns = h.Got<sent::TurnUpdate>("ann");
   ASSERT_FALSE(turns.empty());
-  EXPECT_EQ(turns[0][15], 1);
-  EXPECT_EQ(turns[0][17], 0);
-  EXPECT_EQ(turns[0][11], (*named)[6]);
+  EXPECT_TRUE(turns[0].trickOver);
+  EXPECT_EQ(turns[0].count, 0);
+  EXPECT_EQ(turns[0].nextMask, named->seatMask);
 
   // Every card is accounted for: played, revealed, or still in the own hand.
   std::set<int> seen;
-  for (const Packet& t : turns)
-    for (int i = 0; i < t[17]; ++i) seen.insert(t[23 + 4 * i]);
-  const Packet& r = results[0];
+  for (const sent::TurnUpdate& t : turns)
+    for (int i = 0; i < t.count; ++i) seen.insert(CardIdOf(t.cards[i]));
+  const sent::RoundResult& r = results[0];
   for (int k = 0; k < 2; ++k)
-    for (const CardCode c : h.table.Hand(*SeatOfMask(r[176 + k]))) seen.insert(CardIdOf(c));
+    for (const CardCode c : h.table.Hand(*SeatOfMask(r.revealedMasks[k]))) seen.insert(CardIdOf(c));
   for (const CardCode c : h.table.Hand(0)) seen.insert(CardIdOf(c));
   EXPECT_EQ(seen.size(), 54u);
 
   // The sheet's figures add up and the human's balance moved by its final score.
   std::int64_t totals = 0;
-  for (int row = 0; row < 3; ++row) {
-    std::int64_t total = 0, final = 0;
-    for (int b = 7; b >= 0; --b) {
-      total = total * 256 + r[192 + 8 * row + b];
-      final = final * 256 + r[220 + 8 * row + b];
-    }
-    if (r[188 + row] == 0) total = -total;
-    if (r[216 + row] == 0) final = -final;
-    totals += total;
-    EXPECT_NE(total, 0);
-    EXPECT_LE(std::abs(final), std::abs(total));
-    if (r[184 + row] == 1) {
+  for (const sent::ResultRow& row : r.rows) {
+    totals += row.total;
+    EXPECT_NE(row.total, 0);
+    EXPECT_LE(std::abs(row.finalScore), std::abs(row.total));
+    if (row.seatMask == 1) {
       ASSERT_EQ(h.table.Changed().size(), 1u);
-      EXPECT_EQ(h.table.Changed()[0].wealth, 10000 + final);
-      EXPECT_EQ(r[244 + row], LevelOf(h.table.Changed()[0].points));
+      EXPECT_EQ(h.table.Changed()[0].wealth, 10000 + row.finalScore);
+      EXPECT_EQ(row.level, LevelOf(h.table.Changed()[0].points));
     }
   }
   EXPECT_EQ(totals % 100, 0);
@@ -229,17 +221,17 @@ TEST(Table, LastBidIsShownAfterTheLandlordIsNamed) {
   h.table.Bid(NextSeat(NextSeat(first)), 10, h.now);  // not above 10: ignored
   h.table.Bid(NextSeat(NextSeat(first)), 20, h.now);
   h.Collect();
-  const auto bids = h.OfType("p0", msg::BidUpdate);
+  const auto bids = h.Got<sent::BidUpdate>("p0");
   ASSERT_EQ(bids.size(), 5u);
-  EXPECT_EQ(bids[0][15], 2);
-  EXPECT_EQ(bids[1][15], 0);
-  EXPECT_EQ(bids[1][11], 10);
-  EXPECT_EQ(bids[2][11], 0);
-  EXPECT_EQ(bids[3][15], 1) << "landlord first";
-  EXPECT_EQ(bids[3][6], MaskOf(NextSeat(NextSeat(first))));
-  EXPECT_EQ(bids[3][11], 20);
-  EXPECT_EQ(bids[4][15], 0) << "then the last bid";
-  EXPECT_EQ(bids[4][11], 20);
+  EXPECT_EQ(bids[0].event, sent::BidEvent::AuctionOpen);
+  EXPECT_EQ(bids[1].event, sent::BidEvent::SeatBid);
+  EXPECT_EQ(bids[1].bid, 10);
+  EXPECT_EQ(bids[2].bid, 0);
+  EXPECT_EQ(bids[3].event, sent::BidEvent::Landlord) << "landlord first";
+  EXPECT_EQ(bids[3].seatMask, MaskOf(NextSeat(NextSeat(first))));
+  EXPECT_EQ(bids[3].bid, 20);
+  EXPECT_EQ(bids[4].event, sent::BidEvent::SeatBid) << "then the last bid";
+  EXPECT_EQ(bids[4].bid, 20);
   EXPECT_EQ(h.table.Hand(NextSeat(NextSeat(first))).size(), 20u);
 }
 
@@ -249,15 +241,19 @@ TEST(Table, NobodyBidsGivesAnEmptySheetAndANewDealAfterReady) {
   for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
   for (int i = 0; i < 3; ++i) h.table.Bid(h.table.Actor(), 0, h.now);
   h.Collect();
-  const auto results = h.OfType("p1", msg::RoundResult);
+  const auto results = h.Got<sent::RoundResult>("p1");
   ASSERT_EQ(results.size(), 1u);
-  for (int b = 188; b < 244; ++b)
-    if (b != 188 && b != 189 && b != 190 && b != 216 && b != 217 && b != 218) EXPECT_EQ(results[0][b], 0) << b;
+  for (const sent::ResultRow& row : results[0].rows) {
+    EXPECT_EQ(row.total, 0);
+    EXPECT_EQ(row.finalScore, 0);
+  }
+  EXPECT_FALSE(results[0].landlordWonDoubled);
+  EXPECT_FALSE(results[0].landlordBeatenDoubled);
   EXPECT_EQ(h.table.phase(), Phase::Waiting);
   EXPECT_TRUE(h.table.Changed().empty());
   for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
   h.Collect();
-  EXPECT_EQ(h.OfType("p1", msg::RoundStart).size(), 2u);
+  EXPECT_EQ(h.Got<sent::RoundStart>("p1").size(), 2u);
 }
 
 TEST(Table, DeparturesBetweenRoundsAndDuringARound) {
@@ -269,8 +265,8 @@ TEST(Table, DeparturesBetweenRoundsAndDuringARound) {
   h.table.SeatHuman(2, Human("cid"), h.now);
   h.table.Leave(2, h.now);  // between rounds
   h.Collect();
-  ASSERT_EQ(h.OfType("ann", msg::PlayerGone).size(), 1u);
-  EXPECT_EQ(ReadText(h.OfType("ann", msg::PlayerGone)[0], 16, 16), "cid");
+  ASSERT_EQ(h.Got<sent::PlayerGone>("ann").size(), 1u);
+  EXPECT_EQ(h.Got<sent::PlayerGone>("ann")[0].account, "cid");
   EXPECT_EQ(h.table.Released(), std::vector<std::string>{"cid"});
   h.table.Released().clear();
   EXPECT_EQ(h.table.OpenSeat(), 2);
@@ -280,11 +276,10 @@ TEST(Table, DeparturesBetweenRoundsAndDuringARound) {
   ASSERT_EQ(h.table.phase(), Phase::Bidding);
   h.table.Leave(1, h.now);  // running away
   h.Collect();
-  const auto left = h.OfType("ann", msg::PlayerLeft);
+  const auto left = h.Got<sent::PlayerLeft>("ann");
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0][6], 2);
-  EXPECT_EQ(left[0][15], kLeftQuit);
-  EXPECT_TRUE(h.OfType("bob", msg::PlayerLeft).empty()) << "the runaway is not told about itself";
+  EXPECT_EQ(left[0], (sent::PlayerLeft{2, kLeftQuit}));
+  EXPECT_TRUE(h.Got<sent::PlayerLeft>("bob").empty()) << "the runaway is not told about itself";
   EXPECT_TRUE(h.table.Closed());
   ASSERT_EQ(h.table.Changed().size(), 1u);
   EXPECT_EQ(h.table.Changed()[0].account, "bob");
@@ -311,10 +306,9 @@ TEST(Table, DroppedLinkKeepsTheSeatForTheGraceThenEndsTheGame) {
   h.table.LinkLost(2, h.now);
   h.Tick(61);
   EXPECT_TRUE(h.table.Closed());
-  const auto left = h.OfType("p0", msg::PlayerLeft);
+  const auto left = h.Got<sent::PlayerLeft>("p0");
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0][6], 4);
-  EXPECT_EQ(left[0][15], kLeftQuit);
+  EXPECT_EQ(left[0], (sent::PlayerLeft{4, kLeftQuit}));
 }
 
 TEST(Table, APlayerWhoseLinkDroppedAndStaysAwayAfterTheRoundMakesRoomForABot) {
@@ -329,16 +323,16 @@ TEST(Table, APlayerWhoseLinkDroppedAndStaysAwayAfterTheRoundMakesRoomForABot) {
   h.table.Ready(1, h.now);
   ASSERT_EQ(h.table.phase(), Phase::Bidding);
   h.table.LinkLost(1, h.now);
-  for (int i = 0; i < 200 && h.OfType("ann", msg::RoundResult).empty(); ++i) {
+  for (int i = 0; i < 200 && h.Got<sent::RoundResult>("ann").empty(); ++i) {
     h.PlayAs("ann", 0);
     h.Tick(1);
   }
-  ASSERT_EQ(h.OfType("ann", msg::RoundResult).size(), 1u) << "the clock plays for the absent player";
+  ASSERT_EQ(h.Got<sent::RoundResult>("ann").size(), 1u) << "the clock plays for the absent player";
   ASSERT_FALSE(h.table.Closed());
   h.Tick(60);
-  const auto gone = h.OfType("ann", msg::PlayerGone);
+  const auto gone = h.Got<sent::PlayerGone>("ann");
   ASSERT_EQ(gone.size(), 1u);
-  EXPECT_EQ(ReadText(gone[0], 16, 16), "bob");
+  EXPECT_EQ(gone[0].account, "bob");
   h.Tick(1);
   ASSERT_NE(h.table.Occupant(1), nullptr);
   EXPECT_EQ(h.table.Occupant(1)->account, "~bot2");
@@ -353,10 +347,9 @@ TEST(Table, ShortOfGoldAfterARoundEndsTheTableForEveryone) {
   for (int i = 0; i < 3; ++i) h.table.Bid(h.table.Actor(), 0, h.now);
   h.Collect();
   for (const char* who : {"p0", "p1", "p2"}) {
-    const auto left = h.OfType(who, msg::PlayerLeft);
+    const auto left = h.Got<sent::PlayerLeft>(who);
     ASSERT_EQ(left.size(), 1u) << who;
-    EXPECT_EQ(left[0][6], 2);
-    EXPECT_EQ(left[0][15], kLeftNoGold);
+    EXPECT_EQ(left[0], (sent::PlayerLeft{2, kLeftNoGold}));
   }
   EXPECT_TRUE(h.table.Closed());
 }
@@ -369,10 +362,9 @@ TEST(Table, ChatGoesToEveryHumanWithTheSpeakersMask) {
   h.table.Chat(2, "");
   h.Collect();
   for (const char* who : {"ann", "bob"}) {
-    const auto lines = h.OfType(who, msg::ChatLine);
+    const auto lines = h.Got<sent::ChatLine>(who);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0][6], 4);
-    EXPECT_EQ(ReadText(lines[0], 16, 200), "hello");
+    EXPECT_EQ(lines[0], (sent::ChatLine{4, "hello"}));
   }
 }
 

@@ -83,14 +83,49 @@ TEST_F(LoginAnswer, RefusalsShowTheirTextRestoreTheLobbyAndEnd) {
 
 TEST_F(LoginAnswer, UnknownTypesUpdateTheStampAndAFaultingHandlerEndsTheProgram) {
   Packet odd = Packet::OfType(77);
-  odd[260] = 5;
-  odd[261] = 6;
+  odd.SetStamp({5, 6});
   EXPECT_FALSE(Receive(odd));
   EXPECT_EQ(t.c.st.link.SessionStamp, (std::array<std::uint8_t, 2>{5, 6}));
-  t.c.packetHandlers[msg::ChatLine] = [](const Packet&) { throw std::out_of_range("bad index"); };
+  t.c.messages.chatLine = [](const wire::from_server::ChatLine&) { throw std::out_of_range("bad index"); };
   int restores = t.windows.Restores();
-  EXPECT_TRUE(Receive(Packet::OfType(msg::ChatLine)));
+  EXPECT_TRUE(Receive(wire::from_server::Encode(wire::from_server::ChatLine{1, "hi"})));
   EXPECT_EQ(t.windows.Restores(), restores + 1);
+}
+
+TEST_F(LoginAnswer, HandlersGetTheDecodedMessage) {
+  std::vector<std::string> lines;
+  t.c.messages.chatLine = [&](const wire::from_server::ChatLine& line) { lines.push_back(line.text); };
+  EXPECT_FALSE(Receive(wire::from_server::Encode(wire::from_server::ChatLine{2, "你好 all"})));
+  EXPECT_EQ(lines, std::vector<std::string>{"你好 all"});
+}
+
+// A known message that does not decode takes the same way out as a fault in its handler, before any
+// handler sees it; the stamp is still taken.
+TEST_F(LoginAnswer, AKnownMessageThatDoesNotDecodeRestoresTheLobbyAndEnds) {
+  bool handled = false;
+  t.c.messages.turnUpdate = [&](const wire::from_server::TurnUpdate&) { handled = true; };
+  wire::from_server::TurnUpdate nobody;  // names no seat as the one that acted
+  nobody.nextMask = 1;
+  Packet p = wire::from_server::Encode(nobody);
+  p.SetStamp({7, 8});
+  int restores = t.windows.Restores();
+  EXPECT_TRUE(Receive(p));
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(t.windows.Restores(), restores + 1);
+  EXPECT_EQ(t.c.st.link.SessionStamp, (std::array<std::uint8_t, 2>{7, 8}));
+}
+
+TEST_F(LoginAnswer, TheDealRunsTheSessionStepsAroundItsSlot) {
+  t.c.forms.main.TimerKeepAlive.enabled = true;
+  bool dealtInRound = true;
+  t.c.messages.roundStart = [&](const wire::from_server::RoundStart& deal) {
+    dealtInRound = t.c.st.round.RoundInProgress;
+    EXPECT_EQ(deal.wildCount, 0);
+  };
+  EXPECT_FALSE(Receive(wire::from_server::Encode(wire::from_server::RoundStart{})));
+  EXPECT_FALSE(dealtInRound) << "the round is on only after the deal is shown";
+  EXPECT_TRUE(t.c.st.round.RoundInProgress);
+  EXPECT_FALSE(t.c.forms.main.TimerKeepAlive.enabled);
 }
 
 // Whatever bytes arrive, dispatching them has no undefined behaviour (the sanitizer build checks).
@@ -100,9 +135,13 @@ TEST_F(LoginAnswer, RandomPacketsNeverCrash) {
   for (int n = 0; n < 300; ++n) {
     Packet p;
     for (auto& b : p.bytes) b = std::uint8_t(next() >> 16);
-    if (p[3] == msg::EnterResult) p[15] = 1;  // a refusal would end the run early
+    if (p.MessageType() == msg::EnterResult) p[15] = 1;  // a refusal would end the run early
     t.c.st.rings.InboundPacket = p;
-    DispatchPacket(t.c);
+    try {
+      DispatchPacket(t.c);
+    } catch (const ProgramEnded&) {
+      // A packet that does not decode ends the program; the next one runs on the same state.
+    }
   }
   SUCCEED();
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 #include "session/round_reset.h"
 #include "session/table_state.h"
 #include "support/fake_table.h"

@@ -1,7 +1,7 @@
 // The rings, the send routine and the pump timer, on virtual time.
 #include <gtest/gtest.h>
 
-#include "platform/text_codec.h"
+#include "wire/from_client.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
 #include "support/fake_table.h"
@@ -11,8 +11,13 @@ namespace {
 
 Packet Typed(std::uint8_t type, std::uint8_t stamp0 = 0, std::uint8_t stamp1 = 0) {
   Packet p = Packet::OfType(type);
-  p[260] = stamp0;
-  p[261] = stamp1;
+  p.SetStamp({stamp0, stamp1});
+  return p;
+}
+
+Packet AsPacket(const std::vector<std::uint8_t>& bytes) {
+  Packet p;
+  std::copy_n(bytes.begin(), std::min(bytes.size(), kPacketSize), p.bytes.begin());
   return p;
 }
 
@@ -24,13 +29,13 @@ class Connected : public ::testing::Test {
     t.Advance(250);  // the connect task runs and sends the login
     ASSERT_EQ(t.socket.sent.size(), 1u);
     t.socket.sent.clear();
-    std::vector<std::uint8_t> types;
-    t.c.packetHandlers[200] = [this](const Packet& p) { dispatched.push_back(p[16]); times.push_back(t.now); };
+    t.c.messages.chatLine = [this](const wire::from_server::ChatLine& line) {
+      dispatched.push_back(std::uint8_t(std::stoi(line.text)));
+      times.push_back(t.now);
+    };
   }
   Packet Numbered(std::uint8_t n) {
-    Packet p = Packet::OfType(200);
-    p[16] = n;
-    return p;
+    return wire::from_server::Encode(wire::from_server::ChatLine{0, std::to_string(n)});
   }
   FakeTable t;
   std::vector<std::uint8_t> dispatched;
@@ -127,8 +132,7 @@ TEST_F(Connected, StampOfTheLastReceivedPacketGoesOutExceptAfterReconnectResult)
   t.Deliver(Typed(200, 0x56, 0x78));  // arrives after queuing: not in the queued packet
   t.Advance(150);
   ASSERT_EQ(t.socket.sent.size(), 1u);
-  EXPECT_EQ(t.socket.sent[0][260], 0x12);
-  EXPECT_EQ(t.socket.sent[0][261], 0x34);
+  EXPECT_EQ(AsPacket(t.socket.sent[0]).Stamp(), (std::array<std::uint8_t, 2>{0x12, 0x34}));
   EXPECT_EQ(t.c.st.link.SessionStamp, (std::array<std::uint8_t, 2>{0x56, 0x78}));
 }
 
@@ -161,44 +165,41 @@ TEST_F(Connected, AFullSendRingLosesAndCorruptsNothing) {
   }
 }
 
-TEST(QueuePacketChat, EncodesTheTextAndClearsIt) {
-  FakeTable t;
-  ASSERT_TRUE(t.Start());
-  struct Case {
-    std::string text;
-    std::size_t expectedEnd;  // one past the last text byte
-  };
-  std::string hundredWide;
-  for (int i = 0; i < 100; ++i) hundredWide += "好";
-  std::string hundredOneNarrow(101, 'a');
-  for (const Case& k : {Case{"hi", 18}, Case{hundredOneNarrow, 116}, Case{hundredWide, 216}, Case{"a好", 19}}) {
-    t.c.st.rings.SendRead = t.c.st.rings.SendWrite = 0;
-    t.c.st.link.OutgoingChat = k.text;
-    QueuePacket(t.c, Packet::OfType(msg::ChatSend));
-    ASSERT_EQ(SendUnread(t.c.st), kPacketSize) << k.text;
-    const auto& ring = t.c.st.rings.SendRing;
-    EXPECT_NE(ring[k.expectedEnd - 1], 0) << k.text;
-    for (std::size_t i = k.expectedEnd; i < 260; ++i) ASSERT_EQ(ring[i], 0) << k.text << " at " << i;
-    EXPECT_TRUE(t.c.st.link.OutgoingChat.empty());
-  }
-  // The double-byte character goes high byte first.
+// The chat packet as the send ring holds it, from a fresh ring.
+std::optional<wire::from_client::ChatSend> QueueChat(FakeTable& t, const std::string& text) {
   t.c.st.rings.SendRead = t.c.st.rings.SendWrite = 0;
-  t.c.st.link.OutgoingChat = "好";
-  QueuePacket(t.c, Packet::OfType(msg::ChatSend));
-  EXPECT_EQ((t.c.st.rings.SendRing[16] << 8) | t.c.st.rings.SendRing[17], *AnsiCode(U'好'));
+  t.c.st.link.OutgoingChat = text;
+  QueuePacket(t.c, wire::from_client::Encode(wire::from_client::ChatSend{4, ""}));
+  if (SendUnread(t.c.st) != kPacketSize) return std::nullopt;
+  Packet queued;
+  std::copy_n(t.c.st.rings.SendRing.begin(), kPacketSize, queued.bytes.begin());
+  EXPECT_EQ(queued.Stamp(), t.c.st.link.SessionStamp);
+  auto chat = wire::Decode<wire::from_client::ChatSend>(queued);
+  EXPECT_TRUE(chat);
+  return chat ? std::optional(*chat) : std::nullopt;
 }
 
-TEST(QueuePacketChat, EmptyChatIsNotQueuedAndUnencodableCharactersDoNotBreakIt) {
+TEST(QueuePacketChat, EncodesTheWaitingTextCutTo100CharactersAndClearsIt) {
   FakeTable t;
   ASSERT_TRUE(t.Start());
-  t.c.st.rings.SendRead = t.c.st.rings.SendWrite = 0;
-  QueuePacket(t.c, Packet::OfType(msg::ChatSend));
-  EXPECT_EQ(SendUnread(t.c.st), 0u);
-  t.c.st.link.OutgoingChat = "ok 😀\xff";
-  QueuePacket(t.c, Packet::OfType(msg::ChatSend));
-  EXPECT_EQ(SendUnread(t.c.st), kPacketSize);
-  EXPECT_EQ(t.c.st.rings.SendRing[16], 'o');
-  EXPECT_EQ(t.c.st.rings.SendRing[19], '?');
+  t.c.st.link.SessionStamp = {3, 9};
+  struct Case {
+    std::string text, sent;
+  };
+  for (const Case& k : {Case{"a好", "a好"}, Case{std::string(101, 'a'), std::string(100, 'a')},
+                        Case{"ok 😀\xff", "ok ??"}}) {
+    auto chat = QueueChat(t, k.text);
+    ASSERT_TRUE(chat) << k.text;
+    EXPECT_EQ(chat->text, k.sent);
+    EXPECT_EQ(chat->seatMask, 4);
+    EXPECT_TRUE(t.c.st.link.OutgoingChat.empty());
+  }
+}
+
+TEST(QueuePacketChat, EmptyChatIsNotQueued) {
+  FakeTable t;
+  ASSERT_TRUE(t.Start());
+  EXPECT_FALSE(QueueChat(t, ""));
 }
 
 TEST(PumpTimer, QueuedWhileConnectingGoesOutOnTheFirstTickAfterConnected) {

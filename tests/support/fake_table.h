@@ -282,11 +282,7 @@ inline void FakeWait::WaitUntil(const std::function<bool()>& done) {
 inline void FakeWait::Sleep(int ms) { table->now += ms; }
 
 inline Packet MakeEnterResult(std::uint8_t result, std::uint8_t turnSeconds = 15, const std::string& advert = "") {
-  Packet p = Packet::OfType(msg::EnterResult);
-  p[11] = turnSeconds;
-  p[15] = result;
-  for (std::size_t i = 0; i < advert.size() && i < 100; ++i) p[16 + i] = std::uint8_t(advert[i]);
-  return p;
+  return wire::from_server::Encode(wire::from_server::EnterResult{turnSeconds, result, advert});
 }
 
 }  // namespace zandorel::testing

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rules/classify.h"
-#include "server/wire.h"
+#include "server/messages.h"
 
 namespace zandorel::server {
 

@@ -60,6 +60,15 @@ std::string Printable(const std::string& account) {
   return IsValidAccountName(account) ? account : "(malformed account)";
 }
 
+Packet EnterAnswer(std::uint8_t result, int turnSeconds, const std::string& advertUrl) {
+  sent::EnterResult answer;
+  answer.result = result;
+  answer.turnSeconds = static_cast<std::uint8_t>(std::clamp(turnSeconds, 0, 255));
+  // A cut address would lead nowhere: one that does not fit is not sent at all.
+  if (advertUrl.size() <= 100) answer.advertUrl = advertUrl;
+  return sent::Encode(answer);
+}
+
 }  // namespace
 
 GameServer::GameServer(ServerConfig config, AccountStore& store) : config_(std::move(config)), store_(store) {}
@@ -245,8 +254,7 @@ void GameServer::SendToSession(Session& s, const Packet& packet) {
   Packet p = packet;
   // The stamp numbers every packet of the player's stay; a re-login names the last one it saw.
   s.seq = s.seq == 0xFFFF ? 1 : s.seq + 1;
-  p[260] = static_cast<std::uint8_t>(s.seq & 0xFF);
-  p[261] = static_cast<std::uint8_t>(s.seq >> 8);
+  p.SetStamp({static_cast<std::uint8_t>(s.seq & 0xFF), static_cast<std::uint8_t>(s.seq >> 8)});
   // A link can only be taken up again during a round, and only by a client that has seen the deal,
   // so what came before the deal is never needed again.
   if (p.MessageType() == msg::RoundStart) s.sent.clear();
@@ -277,22 +285,27 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
   const int seat = s->second.seat;
   const double now = Now();
   switch (type) {
-    case msg::Bid: table.Bid(seat, p.Value(), now); break;
+    case msg::Bid:
+      if (auto bid = wire::Decode<received::Bid>(p)) table.Bid(seat, bid->bid, now);
+      break;
     case msg::Play:
-      if (auto claim = ReadPlay(p)) table.Play(seat, *claim, now);
+      if (auto play = wire::Decode<received::Play>(p))
+        if (auto claim = ClaimOf(*play)) table.Play(seat, *claim, now);
       break;
     case msg::SeatStatus:
-      if (p.SubCode() == 1) {
-        table.Ready(seat, now);
-      } else if (p.SubCode() == 0) {
-        Log("leave: " + c.account);
-        table.Leave(seat, now);
+      if (auto status = wire::Decode<received::SeatStatus>(p)) {
+        if (status->ready) {
+          table.Ready(seat, now);
+        } else {
+          Log("leave: " + c.account);
+          table.Leave(seat, now);
+        }
       }
       break;
     case msg::ChatSend:
-      if (now - c.lastChat >= config_.chatGapSeconds) {
+      if (auto chat = wire::Decode<received::ChatSend>(p); chat && now - c.lastChat >= config_.chatGapSeconds) {
         c.lastChat = now;
-        table.Chat(seat, ReadChatText(p));
+        table.Chat(seat, chat->text);
       }
       break;
     default: break;  // KeepAlive and anything else: the link is alive, nothing to do
@@ -301,12 +314,12 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
 }
 
 void GameServer::Login(Conn& c, const Packet& p) {
-  const LoginFields f = ReadLogin(p);
+  const received::EnterTable f = *wire::Decode<received::EnterTable>(p);
   const auto check = CheckTicket(config_.secret, f.account, f.ticket, static_cast<std::int64_t>(std::time(nullptr)));
   if (check != TicketCheck::Valid) {
     static const char* const kWhy[] = {"valid", "malformed", "bad signature", "expired"};
     Log("login refused (" + std::string(kWhy[static_cast<int>(check)]) + "): " + Printable(f.account));
-    Refuse(c, EnterResult(kEnterRefused, config_.table.turnSeconds, ""));
+    Refuse(c, EnterAnswer(kEnterRefused, config_.table.turnSeconds, ""));
     return;
   }
   const double now = Now();
@@ -327,7 +340,7 @@ void GameServer::Login(Conn& c, const Packet& p) {
   const bool full = tables_.size() >= config_.maxTables;
   if (!profile || profile->wealth < config_.table.roomStake || full) {
     Log("login cannot start a table: " + f.account + (profile ? "" : " (account store failed)"));
-    Refuse(c, EnterResult(kEnterFailed, config_.table.turnSeconds, ""));
+    Refuse(c, EnterAnswer(kEnterFailed, config_.table.turnSeconds, ""));
     return;
   }
   Session& s = sessions_[f.account];
@@ -338,7 +351,7 @@ void GameServer::Login(Conn& c, const Packet& p) {
   c.account = f.account;
   c.deadline = 0;
   const std::string advert = "http://" + config_.host + ":" + std::to_string(httpPort_) + "/ad/adkvo.php";
-  SendToSession(s, EnterResult(kEnterAccepted, config_.table.turnSeconds, advert));
+  SendToSession(s, EnterAnswer(kEnterAccepted, config_.table.turnSeconds, advert));
   Table* table = SeatNewcomer(s, *profile);
   Log("login: " + f.account + " at table " + std::to_string(s.table) + " seat " + std::to_string(s.seat));
   Drain(*table);
@@ -364,8 +377,8 @@ Table* GameServer::SeatNewcomer(Session& s, const Profile& profile) {
 }
 
 void GameServer::Relogin(Conn& c, const Packet& p) {
-  const LoginFields f = ReadLogin(p);
-  const std::uint16_t stamp = static_cast<std::uint16_t>(p[260] | (p[261] << 8));
+  const received::ReconnectRequest f = *wire::Decode<received::ReconnectRequest>(p);
+  const std::uint16_t stamp = static_cast<std::uint16_t>(f.stamp[0] | (f.stamp[1] << 8));
   auto it = sessions_.find(f.account);
   bool ok = it != sessions_.end() && ConstantTimeEquals(f.ticket, it->second.ticket) &&
             tables_.count(it->second.table) > 0;
@@ -382,7 +395,7 @@ void GameServer::Relogin(Conn& c, const Packet& p) {
   }
   if (!ok) {
     Log("re-login refused: " + Printable(f.account));
-    Refuse(c, ReconnectResult(false));
+    Refuse(c, sent::Encode(sent::ReconnectResult{false}));
     return;
   }
   Session& s = it->second;
@@ -390,7 +403,7 @@ void GameServer::Relogin(Conn& c, const Packet& p) {
   s.fd = c.fd;
   c.account = s.account;
   c.deadline = 0;
-  Queue(c, ReconnectResult(true));
+  Queue(c, sent::Encode(sent::ReconnectResult{true}));
   for (std::size_t i = from; i < s.sent.size(); ++i) Queue(c, s.sent[i].second);
   Table& table = *tables_[s.table];
   table.LinkBack(s.seat);

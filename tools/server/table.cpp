@@ -26,6 +26,19 @@ Profile BotProfile(int seat, std::int64_t wealth) {
   return p;
 }
 
+sent::RoundStart DealMessage(CardCode wildCard, const std::vector<CardCode>& hand, const std::vector<CardCode>& wilds) {
+  sent::RoundStart m;
+  m.wildCard = wildCard;
+  std::copy_n(hand.begin(), std::min(hand.size(), m.hand.size()), m.hand.begin());
+  m.wildCount = static_cast<std::uint8_t>(std::min(wilds.size(), m.wildCards.size()));
+  std::copy_n(wilds.begin(), m.wildCount, m.wildCards.begin());
+  return m;
+}
+
+sent::BidUpdate BidMessage(int seat, int bid, sent::BidEvent event) {
+  return {MaskOf(seat), static_cast<std::uint8_t>(bid), event, {}};
+}
+
 }  // namespace
 
 Table::Table(int id, const TableConfig& config, std::uint64_t seed) : id_(id), config_(config), rng_(seed) {}
@@ -57,7 +70,7 @@ void Table::Broadcast(const Packet& p) {
 
 void Table::SendSeatInfo(int about) {
   const Seat& a = seats_[about];
-  for (int s = 0; s < 3; ++s) Send(s, SeatInfo(MaskOf(s), MaskOf(about), a.profile, a.ready));
+  for (int s = 0; s < 3; ++s) Send(s, sent::Encode(SeatInfoOf(a.profile, MaskOf(s), MaskOf(about), a.ready)));
 }
 
 void Table::SeatHuman(int seat, const Profile& profile, double now) {
@@ -66,11 +79,11 @@ void Table::SeatHuman(int seat, const Profile& profile, double now) {
   seats_[seat].kind = Kind::Human;
   seats_[seat].profile = profile;
   // The newcomer learns its own seat first, then the others; the others learn of the newcomer.
-  Send(seat, SeatInfo(MaskOf(seat), MaskOf(seat), profile, false));
+  Send(seat, sent::Encode(SeatInfoOf(profile, MaskOf(seat), MaskOf(seat), false)));
   for (int s = 0; s < 3; ++s) {
     if (s == seat || seats_[s].kind == Kind::Empty) continue;
-    Send(seat, SeatInfo(MaskOf(seat), MaskOf(s), seats_[s].profile, seats_[s].ready));
-    Send(s, SeatInfo(MaskOf(s), MaskOf(seat), profile, false));
+    Send(seat, sent::Encode(SeatInfoOf(seats_[s].profile, MaskOf(seat), MaskOf(s), seats_[s].ready)));
+    Send(s, sent::Encode(SeatInfoOf(profile, MaskOf(s), MaskOf(seat), false)));
   }
   if (OpenSeat() >= 0) fillAt_ = now + config_.botDelay;
 }
@@ -90,7 +103,7 @@ void Table::Ready(int seat, double now) {
   if (seats_[seat].kind == Kind::Human) {
     if (seats_[seat].ready) return;
     seats_[seat].ready = true;
-    Broadcast(PlayerReady(seats_[seat].profile.account));
+    Broadcast(sent::Encode(sent::PlayerReady{seats_[seat].profile.account, true}));
   }
   if (std::all_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.kind != Kind::Empty && s.ready; }))
     StartRound(now);
@@ -102,7 +115,7 @@ void Table::StartRound(double now) {
   for (int s = 0; s < 3; ++s) {
     seats_[s].hand = deal_.hands[s];
     seats_[s].plays = 0;
-    Send(s, RoundStart(deal_.wildCard, seats_[s].hand, deal_.wildCards));
+    Send(s, sent::Encode(DealMessage(deal_.wildCard, seats_[s].hand, deal_.wildCards)));
   }
   phase_ = Phase::Bidding;
   landlord_ = -1;
@@ -114,7 +127,7 @@ void Table::StartRound(double now) {
   highestBidder_ = -1;
   firstBidder_ = std::uniform_int_distribution<int>(0, 2)(rng_);
   actor_ = firstBidder_;
-  Broadcast(BidUpdate(MaskOf(actor_), 0, 2));
+  Broadcast(sent::Encode(BidMessage(actor_, 0, sent::BidEvent::AuctionOpen)));
   ArmClock(now);
 }
 
@@ -140,7 +153,7 @@ void Table::Bid(int seat, int bid, double now) {
     EndAuction(now, seat, bid);
     return;
   }
-  Broadcast(BidUpdate(MaskOf(seat), static_cast<std::uint8_t>(bid), 0));
+  Broadcast(sent::Encode(BidMessage(seat, bid, sent::BidEvent::SeatBid)));
   actor_ = NextSeat(seat);
   ArmClock(now);
 }
@@ -156,13 +169,15 @@ void Table::EndAuction(double now, int lastBidder, int lastBid) {
   hand.insert(hand.end(), deal_.bottom.begin(), deal_.bottom.end());
   // The landlord is named before the last bid is shown: a client asked to bid next would otherwise
   // open its bid buttons for an auction that is already over.
-  Broadcast(BidUpdate(MaskOf(landlord_), static_cast<std::uint8_t>(highestBid_), 1, &deal_.bottom));
-  Broadcast(BidUpdate(MaskOf(lastBidder), static_cast<std::uint8_t>(lastBid), 0));
+  sent::BidUpdate named = BidMessage(landlord_, highestBid_, sent::BidEvent::Landlord);
+  named.bottomCards = deal_.bottom;
+  Broadcast(sent::Encode(named));
+  Broadcast(sent::Encode(BidMessage(lastBidder, lastBid, sent::BidEvent::SeatBid)));
   phase_ = Phase::Playing;
   actor_ = landlord_;
   lastSeat_ = -1;
   passes_ = 0;
-  Broadcast(TurnUpdate(MaskOf(landlord_), MaskOf(landlord_), true, 0, {}));
+  Broadcast(sent::Encode(TurnUpdateOf(MaskOf(landlord_), MaskOf(landlord_), true, 0, {})));
   ArmClock(now);
 }
 
@@ -178,7 +193,7 @@ void Table::Play(int seat, const PlayClaim& claim, double now) {
       lastSeat_ = -1;
       passes_ = 0;
     }
-    Broadcast(TurnUpdate(MaskOf(seat), MaskOf(next), trickOver, 0, {}));
+    Broadcast(sent::Encode(TurnUpdateOf(MaskOf(seat), MaskOf(next), trickOver, 0, {})));
     actor_ = next;
     ArmClock(now);
     return;
@@ -193,7 +208,7 @@ void Table::Play(int seat, const PlayClaim& claim, double now) {
   lastSeat_ = seat;
   passes_ = 0;
   const int next = NextSeat(seat);
-  Broadcast(TurnUpdate(MaskOf(seat), MaskOf(next), false, pattern, accepted->cards));
+  Broadcast(sent::Encode(TurnUpdateOf(MaskOf(seat), MaskOf(next), false, pattern, accepted->cards)));
   if (seats_[seat].hand.empty()) {
     Settle(seat);
     AfterRound(now);
@@ -216,37 +231,45 @@ void Table::Settle(int winner) {
   for (int s = 0; s < 3; ++s) in.wealth[s] = seats_[s].profile.wealth;
   const SettlementOutcome out = server::Settle(in);
 
-  ResultSheet sheet;
-  sheet.roomStake = config_.roomStake;
-  sheet.landlordSpring = in.landlordSpring;
-  sheet.farmerSpring = in.farmerSpring;
+  sent::RoundResult sheet;
+  sheet.roomStake = static_cast<std::int32_t>(config_.roomStake);
+  sheet.landlordWonDoubled = in.landlordSpring;
+  sheet.landlordBeatenDoubled = in.farmerSpring;
   for (int s = 0; s < 3; ++s) {
     Profile& p = seats_[s].profile;
     p.wealth = std::max<std::int64_t>(0, p.wealth + out.final[s]);
     p.points = p.points + out.final[s] < 0 ? 1 : p.points + out.final[s];
     if (out.total[s] > 0) ++p.wins;
     if (out.total[s] < 0) ++p.losses;
-    sheet.rows[s] = {MaskOf(s), out.total[s], out.final[s], LevelOf(p.points)};
+    sheet.rows[s] = {MaskOf(s), out.total[s], out.final[s], static_cast<std::uint8_t>(LevelOf(p.points))};
     if (seats_[s].kind == Kind::Human) changed_.push_back(p);
   }
   SendResults(sheet);
   ++rounds_;
 }
 
-void Table::SendResults(const ResultSheet& sheet) {
+void Table::SendResults(sent::RoundResult sheet) {
   // Each player's copy reveals the other two hands.
   for (int s = 0; s < 3; ++s) {
     const int a = NextSeat(s), b = NextSeat(a);
-    Send(s, RoundResult(sheet, {{{MaskOf(a), seats_[a].hand}, {MaskOf(b), seats_[b].hand}}}));
+    sheet.revealedMasks = {MaskOf(a), MaskOf(b)};
+    for (std::size_t k = 0; k < 2; ++k) {
+      const std::vector<CardCode>& hand = seats_[k == 0 ? a : b].hand;
+      std::array<CardCode, sent::kMaxShownCards>& shown = sheet.revealedCards[k];
+      shown.fill(0);
+      std::copy_n(hand.begin(), std::min(hand.size(), shown.size()), shown.begin());
+    }
+    Send(s, sent::Encode(sheet));
   }
 }
 
 void Table::RedealAfterNoBid() {
   // Nobody bid: the round closes with an empty sheet and the cards shown, and the next ready of all
   // three deals afresh. (A deal straight over the dealt hand would overrun the client's 20 slots.)
-  ResultSheet sheet;
-  sheet.roomStake = config_.roomStake;
-  for (int s = 0; s < 3; ++s) sheet.rows[s] = {MaskOf(s), 0, 0, LevelOf(seats_[s].profile.points)};
+  sent::RoundResult sheet;
+  sheet.roomStake = static_cast<std::int32_t>(config_.roomStake);
+  for (int s = 0; s < 3; ++s)
+    sheet.rows[s] = {MaskOf(s), 0, 0, static_cast<std::uint8_t>(LevelOf(seats_[s].profile.points))};
   SendResults(sheet);
 }
 
@@ -269,7 +292,7 @@ void Table::Vacate(int seat, double now) {
   const std::string account = seats_[seat].profile.account;
   const bool human = seats_[seat].kind == Kind::Human;
   seats_[seat] = Seat{};
-  Broadcast(PlayerGone(account));
+  Broadcast(sent::Encode(sent::PlayerGone{account}));
   if (human) released_.push_back(account);
   if (!HasHumans())
     closed_ = true;
@@ -279,7 +302,7 @@ void Table::Vacate(int seat, double now) {
 
 void Table::CloseTable(int quitter, std::uint8_t reason) {
   for (int s = 0; s < 3; ++s)
-    if (s != quitter || reason == kLeftNoGold) Send(s, PlayerLeft(MaskOf(quitter), reason));
+    if (s != quitter || reason == kLeftNoGold) Send(s, sent::Encode(sent::PlayerLeft{MaskOf(quitter), reason}));
   for (int s = 0; s < 3; ++s)
     if (seats_[s].kind == Kind::Human) released_.push_back(seats_[s].profile.account);
   phase_ = Phase::Waiting;
@@ -304,14 +327,14 @@ void Table::Escape(int seat, bool penalty) {
   CloseTable(seat, kLeftQuit);
 }
 
-void Table::Chat(int seat, const std::string& gbkText) {
-  if (seat < 0 || seat > 2 || seats_[seat].kind != Kind::Human || gbkText.empty() || closed_) return;
-  Broadcast(ChatLine(MaskOf(seat), gbkText));
+void Table::Chat(int seat, const std::string& text) {
+  if (seat < 0 || seat > 2 || seats_[seat].kind != Kind::Human || text.empty() || closed_) return;
+  Broadcast(sent::Encode(sent::ChatLine{MaskOf(seat), text}));
 }
 
 void Table::Leave(int seat, double now, const std::string& notice) {
   if (!IsHuman(seat) || closed_) return;
-  if (!notice.empty()) Send(seat, ForcedExit(notice));
+  if (!notice.empty()) Send(seat, sent::Encode(sent::ForcedExit{notice}));
   if (phase_ == Phase::Waiting) {
     Vacate(seat, now);
     return;
@@ -382,7 +405,7 @@ void Table::Tick(double now) {
       for (int s = 0; s < 3 && phase_ == Phase::Waiting; ++s)
         if (seats_[s].kind == Kind::Bot && !seats_[s].ready && now >= seats_[s].readyAt) {
           seats_[s].ready = true;
-          Broadcast(PlayerReady(seats_[s].profile.account));
+          Broadcast(sent::Encode(sent::PlayerReady{seats_[s].profile.account, true}));
           Ready(s, now);
           acted = true;
         }

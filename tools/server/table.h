@@ -13,7 +13,7 @@
 #include "server/cards.h"
 #include "server/profile.h"
 #include "server/settlement.h"
-#include "server/wire.h"
+#include "server/messages.h"
 
 namespace zandorel::server {
 
@@ -62,7 +62,7 @@ class Table {
   void Ready(int seat, double now);
   void Bid(int seat, int bid, double now);
   void Play(int seat, const PlayClaim& claim, double now);
-  void Chat(int seat, const std::string& gbkText);
+  void Chat(int seat, const std::string& text);
   // The leave packet, or a player the server takes away (`notice` non-empty: an operator or a
   // newer login of the same account; the player gets the notice and pays no penalty).
   void Leave(int seat, double now, const std::string& notice = {});
@@ -100,7 +100,7 @@ class Table {
   void StartRound(double now);
   void EndAuction(double now, int lastBidder, int lastBid);
   void Settle(int winner);
-  void SendResults(const ResultSheet& sheet);
+  void SendResults(sent::RoundResult sheet);
   void RedealAfterNoBid();
   void AfterRound(double now);
   void ArmClock(double now);

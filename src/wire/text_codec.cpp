@@ -1,4 +1,4 @@
-#include "platform/text_codec.h"
+#include "wire/text_codec.h"
 
 #include <iconv.h>
 

@@ -42,6 +42,14 @@ struct Packet {
   std::uint8_t SeatMask() const { return bytes[6]; }
   std::uint8_t Value() const { return bytes[11]; }
   std::uint8_t SubCode() const { return bytes[15]; }
+  void SetMessageType(std::uint8_t type) { bytes[3] = type; }
+
+  // The session stamp: the client echoes the last one it received in everything it sends.
+  std::array<std::uint8_t, 2> Stamp() const { return {bytes[260], bytes[261]}; }
+  void SetStamp(std::array<std::uint8_t, 2> stamp) {
+    bytes[260] = stamp[0];
+    bytes[261] = stamp[1];
+  }
 
   // Little-endian numbers inside the payload; offsets past the end read as 0 and write nothing.
   std::uint16_t U16(std::size_t at) const {
