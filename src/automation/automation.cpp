@@ -1,6 +1,8 @@
 #include "automation/automation.h"
 
+#include <array>
 #include <sstream>
+#include <type_traits>
 
 #include "automation/json.h"
 
@@ -67,129 +69,80 @@ std::string ControlJson(const Control* c) {
 
 namespace {
 
-// The rules' part of the round: the play to beat, the wild cards, the last classification and the
-// hints, with every reading as its pattern followed by its ranks.
-void WriteRulesState(JsonWriter& w, const RulesState& r) {
-  auto rows = [&w](const std::string& name, const auto& table) {
-    w.Key(name).BeginArray();
-    for (int i = 0; i < table.count; ++i) {
-      const Reading& row = table.rows[std::size_t(i)];
-      w.BeginArray().Value(int(row.pattern));
-      for (std::int16_t x : row.Ranks()) w.Value(int(x));
-      w.EndArray();
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {};
+
+template <class T>
+concept HasFields = requires(T& t) { VisitFields(t, [](const char*, auto&, FieldKind) {}); };
+
+// Writes each visited field under its name. Secrets are left out; bulk buffers are told by their
+// length when it can change (the overflow queue) and left out when it cannot (the rings).
+struct StateWriter {
+  JsonWriter& w;
+
+  template <class T>
+  void operator()(const char* name, T& field, FieldKind kind) {
+    if (kind == FieldKind::Secret) return;
+    if (kind == FieldKind::Bulk) {
+      if constexpr (requires { field.size(); } && !IsStdArray<T>::value) w.Field(name, double(field.size()));
+      return;
     }
+    w.Key(name);
+    Write(field);
+  }
+
+  void Write(bool b) { w.Value(b); }
+  void Write(const std::string& s) { w.Value(s); }
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  void Write(T v) {
+    w.Value(double(v));
+  }
+  // Packets are secret or bulk wherever the state holds them; written as bytes should one be plain.
+  void Write(const Packet& p) {
+    w.BeginArray();
+    for (std::uint8_t b : p.bytes) w.Value(int(b));
     w.EndArray();
-  };
-  w.Field("LastPattern", int(r.LastPattern)).Field("LastCount", int(r.LastCount)).NumberArray("LastRanks", r.LastRanks);
-  w.Field("WildCount", int(r.WildCount)).NumberArray("WildCards", r.WildCards);
-  w.Field("PatternSet", int(r.Patterns)).Field("ReadingCount", int(r.Readings.count));
-  rows("ReadingTable", r.Readings);
-  w.Field("HintCount", int(r.Hints.count)).Field("HintCursor", int(r.HintCursor)).Field("HintsBuilt", r.HintsBuilt);
-  rows("HintTable", r.Hints);
-  w.Field("TurnOpen", r.TurnOpen).Field("CountdownSeconds", int(r.CountdownSeconds));
-}
+  }
+  void Write(const std::deque<Packet>& queue) { w.Value(double(queue.size())); }
+  void Write(const HandSlot& h) { w.BeginArray().Value(double(h.card)).Value(int(h.imageIndex)).EndArray(); }
+  // A reading or a hint: its pattern, then its ranks.
+  void Write(const Reading& r) {
+    w.BeginArray().Value(int(r.pattern));
+    for (std::int16_t x : r.Ranks()) w.Value(int(x));
+    w.EndArray();
+  }
+  template <class Table>
+    requires requires(Table t) { t.rows[0].pattern; t.count; }
+  void Write(const Table& table) {
+    w.BeginArray();
+    for (int i = 0; i < table.count; ++i) Write(table.rows[std::size_t(i)]);
+    w.EndArray();
+  }
+  template <class T, std::size_t N>
+  void Write(std::array<T, N>& values) {
+    w.BeginArray();
+    for (T& v : values) Write(v);
+    w.EndArray();
+  }
+  template <HasFields T>
+  void Write(T& record) {
+    w.BeginObject();
+    VisitFields(record, *this);
+    w.EndObject();
+  }
+};
 
 }  // namespace
 
 std::string StateJson(Client& c) {
-  const TableState& st = c.st;
   JsonWriter w;
+  StateWriter writer{w};
   w.BeginObject();
-  w.Field("AccountName", st.launch.AccountName)
-      .Field("ServerHost", st.launch.ServerHost)
-      .Field("ServerPort", int(st.launch.ServerPort))
-      .Field("LocationText", st.launch.LocationText)
-      .Field("ConnectRoute", int(st.launch.ConnectRoute))
-      .Field("ProxyHost", st.launch.ProxyHost)
-      .Field("ProxyPort", int(st.launch.ProxyPort))
-      .Field("ProxyUser", st.launch.ProxyUser)
-      .Field("ProxyUserLength", int(st.launch.ProxyUserLength))
-      .Field("ProxyPasswordLength", int(st.launch.ProxyPasswordLength))
-      .Field("SpectatorMode", st.launch.SpectatorMode)
-      .Field("LinkReady", st.link.LinkReady)
-      .Field("LoginPending", st.link.LoginPending)
-      .Field("LoggedIn", st.link.LoggedIn)
-      .Field("Reconnected", st.link.Reconnected)
-      .Field("HiddenByKey", st.link.HiddenByKey)
-      .NumberArray("SessionStamp", st.link.SessionStamp)
-      .Field("StallTicks", int(st.link.StallTicks))
-      .Field("OutgoingChat", st.link.OutgoingChat)
-      .Field("AdvertUrl", st.link.AdvertUrl)
-      .Key("TaskArmed")
-      .BeginArray();
-  for (bool b : st.link.TaskArmed) w.Value(b);
-  w.EndArray()
-      .NumberArray("TaskTicks", st.link.TaskTicks)
-      .Field("OccupiedSeats", int(st.round.OccupiedSeats))
-      .Field("SeatInfoCount", int(st.round.SeatInfoCount))
-      .Field("RoundPrepared", st.round.RoundPrepared)
-      .Field("RoundInProgress", st.round.RoundInProgress)
-      .Field("RoundCount", int(st.round.RoundCount))
-      .Field("TurnSeconds", int(st.round.TurnSeconds))
-      .Key("ButtonPressed")
-      .BeginArray();
-  for (bool b : st.round.ButtonPressed) w.Value(b);
-  w.EndArray()
-      .NumberArray("RoundPoints", st.round.RoundPoints)
-      .Field("WentOutSeat", int(st.round.WentOutSeat))
-      .Field("WildCard", double(st.round.WildCard))
-      .Field("StartPending", st.round.StartPending)
-      .Field("BidPending", st.round.BidPending)
-      .Field("MayPlay", st.round.MayPlay)
-      .Field("HandBaseTop", int(st.round.HandBaseTop))
-      .Field("ScaleX", double(st.layout.ScaleX))
-      .Field("ScaleY", double(st.layout.ScaleY))
-      .Field("MusicOn", st.sound.MusicOn)
-      .Field("EffectsOn", st.sound.EffectsOn)
-      .Field("VoiceOn", st.sound.VoiceOn)
-      .Field("ReceiveRead", double(st.rings.ReceiveRead))
-      .Field("ReceiveWrite", double(st.rings.ReceiveWrite))
-      .Field("SendRead", double(st.rings.SendRead))
-      .Field("SendWrite", double(st.rings.SendWrite))
-      .Field("SendOverflow", int(st.rings.SendOverflow.size()))
-      .Field("ProxyReplyRead", double(st.rings.ProxyReplyRead))
-      .Field("ProxyReplyWrite", double(st.rings.ProxyReplyWrite))
-      .Key("Seats")
-      .BeginArray();
-  for (const SeatRecord& s : st.Seats) {
-    w.BeginObject()
-        .Field("Account", s.Account)
-        .Field("RoundScore", s.RoundScore)
-        .Field("SeatMask", int(s.SeatMask))
-        .Field("IsLandlord", int(s.IsLandlord))
-        .Field("AnchorX", int(s.AnchorX))
-        .Field("AnchorY", int(s.AnchorY))
-        .Field("RevealTop", int(s.RevealTop))
-        .Field("CardCount", int(s.CardCount))
-        .Key("HandSlots")
-        .BeginArray();
-    for (const HandSlot& h : s.HandSlots) w.BeginArray().Value(double(h.card)).Value(int(h.imageIndex)).EndArray();
-    w.EndArray().EndObject();
-  }
-  w.EndArray().Key("Profiles").BeginArray();
-  for (const PlayerProfile& p : st.Profiles) {
-    w.BeginObject()
-        .Field("Nickname", p.Nickname)
-        .Field("Face", p.Face)
-        .Field("Sex", int(p.Sex))
-        .Field("Region", p.Region)
-        .Field("Points", p.Points)
-        .Field("Credit", p.Credit)
-        .Field("Wealth", p.Wealth)
-        .Field("LevelName", p.LevelName)
-        .Field("Logins", p.Logins)
-        .Field("Disconnects", p.Disconnects)
-        .Field("Wins", p.Wins)
-        .Field("Losses", p.Losses)
-        .Field("Account", p.Account)
-        .Field("Tag", p.Tag)
-        .Field("VoiceCodeA", p.VoiceCodeA)
-        .Field("VoiceCodeB", p.VoiceCodeB)
-        .Field("VoiceDigit", int(p.VoiceDigit))
-        .EndObject();
-  }
-  w.EndArray();
-  WriteRulesState(w, c.rules);
+  VisitFields(c.st, writer);
+  VisitFields(c.rules, writer);
   w.EndObject();
   return w.str();
 }

@@ -7,6 +7,7 @@
 #include "rules/card_code.h"
 #include "rules/classify.h"
 #include "rules/hints.h"
+#include "session/table_state.h"
 
 namespace zandorel {
 
@@ -35,5 +36,25 @@ struct RulesState {
   bool TurnOpen = false;
   std::int16_t CountdownSeconds = 0;
 };
+
+// Visits every field under its name, as the table state's visitor does; a table's count is visited
+// beside its rows.
+template <class Visit>
+void VisitFields(RulesState& f, Visit&& visit) {
+  visit("LastPattern", f.LastPattern, FieldKind::Plain);
+  visit("LastCount", f.LastCount, FieldKind::Plain);
+  visit("LastRanks", f.LastRanks, FieldKind::Plain);
+  visit("WildCount", f.WildCount, FieldKind::Plain);
+  visit("WildCards", f.WildCards, FieldKind::Plain);
+  visit("PatternSet", f.Patterns, FieldKind::Plain);
+  visit("ReadingCount", f.Readings.count, FieldKind::Plain);
+  visit("ReadingTable", f.Readings, FieldKind::Plain);
+  visit("HintCount", f.Hints.count, FieldKind::Plain);
+  visit("HintCursor", f.HintCursor, FieldKind::Plain);
+  visit("HintsBuilt", f.HintsBuilt, FieldKind::Plain);
+  visit("HintTable", f.Hints, FieldKind::Plain);
+  visit("TurnOpen", f.TurnOpen, FieldKind::Plain);
+  visit("CountdownSeconds", f.CountdownSeconds, FieldKind::Plain);
+}
 
 }  // namespace zandorel

@@ -31,6 +31,37 @@ TEST_F(Automation, ReadsFormsControlsAndState) {
   EXPECT_EQ(state.back(), '}');
 }
 
+// Every field of the table state and the rules state is in the report under its own name, but for
+// the secrets, whose values never appear; bulk buffers are left out or counted.
+TEST(AutomationState, ReportsEveryFieldAndNoSecret) {
+  FakeTable t;
+  ASSERT_TRUE(t.Start("alice$tick3t-9$127.0.0.1$4000$east$5$10.0.0.9$1080$bob$pa55word$"));
+  const std::string state = StateJson(t.c);
+  std::vector<std::string> plain, secret;
+  auto collect = [&](const char* name, auto&, FieldKind kind) {
+    (kind == FieldKind::Plain ? plain : kind == FieldKind::Secret ? secret : plain).push_back(name);
+  };
+  VisitFields(t.c.st, collect);
+  VisitFields(t.c.rules, collect);
+  VisitFields(t.c.st.Seats[0], collect);
+  VisitFields(t.c.st.Profiles[0], collect);
+  EXPECT_GT(plain.size(), 80u);
+  for (const std::string& name : plain) {
+    if (name == "ReceiveRing" || name == "SendRing" || name == "InboundPacket" || name == "ProxyReplyBuffer") {
+      EXPECT_EQ(state.find("\"" + name + "\":"), std::string::npos) << name;
+      continue;
+    }
+    EXPECT_NE(state.find("\"" + name + "\":"), std::string::npos) << name;
+  }
+  EXPECT_EQ(secret, (std::vector<std::string>{"LoginTicket", "ProxyPassword", "LoginPacket"}));
+  for (const std::string& name : secret) EXPECT_EQ(state.find("\"" + name + "\":"), std::string::npos) << name;
+  EXPECT_EQ(state.find("pa55word"), std::string::npos);
+  EXPECT_EQ(state.find("tick3t"), std::string::npos);
+  EXPECT_NE(state.find("\"ProxyPasswordLength\":8"), std::string::npos);
+  EXPECT_NE(state.find("\"ProxyUser\":\"bob\""), std::string::npos);
+  EXPECT_NE(state.find("\"SendOverflow\":0"), std::string::npos);
+}
+
 TEST_F(Automation, InputGoesToTheHandlersAndErrorsAreReported) {
   EXPECT_EQ(Ask("click MainForm.AnNiu 8"), "{\"ok\":true}");
   EXPECT_TRUE(t.c.forms.frmExit.visible);
