@@ -7,6 +7,7 @@
 #include "session/client.h"
 #include "session/transport.h"
 #include "support/fake_table.h"
+#include "wire/from_client.h"
 #include "automation/automation.h"
 
 namespace zandorel {
@@ -168,13 +169,14 @@ TEST_F(TablePlay, LeadingWithOneReadingSendsAtOnceAndClosesTheTurn) {
   SubmitSelection(c);
   auto sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0][3], msg::Play);
-  EXPECT_EQ(sent[0][6], 2);
-  EXPECT_EQ(sent[0][15], 2);
-  EXPECT_EQ(sent[0][17], 2);
-  EXPECT_EQ(sent[0][18], Pair);
-  EXPECT_EQ(sent[0][20], CardIdOf(cards[1]));
-  EXPECT_EQ(sent[0][21], CardIdOf(cards[2]));
+  const auto play = wire::Decode<wire::from_client::Play>(sent[0]);
+  ASSERT_TRUE(play) << wire::NameOf(play.error());
+  EXPECT_EQ(play->seatMask, 2);
+  EXPECT_FALSE(play->pass);
+  EXPECT_EQ(play->count, 2);
+  EXPECT_EQ(play->pattern, Pair);
+  EXPECT_EQ(play->cardIds[0], CardIdOf(cards[1]));
+  EXPECT_EQ(play->cardIds[1], CardIdOf(cards[2]));
   EXPECT_FALSE(c.rules.TurnOpen);
   EXPECT_EQ(c.rules.CountdownSeconds, 20);
   EXPECT_FALSE(c.st.link.TaskArmed[TurnCountdownTask]);
@@ -285,15 +287,18 @@ TEST_F(TablePlay, ChooserForTwoWildCardsWithFiveAndEight) {
   EXPECT_TRUE(m.enabled);
   auto sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
-  const Packet& p = sent[0];
-  EXPECT_EQ(p[16], 2);
-  EXPECT_EQ(p[18], TriplesWithSingles);
-  EXPECT_EQ(p[20], CardIdOf(cards[2]));  // the 8
-  EXPECT_EQ(p[21], CardIdOf(cards[0]));  // a wild card
-  EXPECT_EQ(p[22], CardIdOf(cards[1]));  // the other wild card
-  EXPECT_EQ(p[23], CardIdOf(cards[3]));  // the 5
-  EXPECT_EQ(p[40], 8 * 16 + SuitBitOf(cards[0]));
-  EXPECT_EQ(p[44], 8 * 16 + SuitBitOf(cards[1]));
+  const auto play = wire::Decode<wire::from_client::Play>(sent[0]);
+  ASSERT_TRUE(play) << wire::NameOf(play.error());
+  EXPECT_EQ(play->wildCount, 2);
+  EXPECT_EQ(play->pattern, TriplesWithSingles);
+  EXPECT_EQ(play->cardIds[0], CardIdOf(cards[2]));  // the 8
+  EXPECT_EQ(play->cardIds[1], CardIdOf(cards[0]));  // a wild card
+  EXPECT_EQ(play->cardIds[2], CardIdOf(cards[1]));  // the other wild card
+  EXPECT_EQ(play->cardIds[3], CardIdOf(cards[3]));  // the 5
+  EXPECT_EQ(play->wilds[0].standsFor, 8);
+  EXPECT_EQ(play->wilds[0].cardId, CardIdOf(cards[0]));
+  EXPECT_EQ(play->wilds[1].standsFor, 8);
+  EXPECT_EQ(play->wilds[1].cardId, CardIdOf(cards[1]));
   EXPECT_EQ(c.st.Seats[0].CardCount, 0);
 }
 
