@@ -15,33 +15,6 @@ std::span<const std::uint8_t> Field(const Packet& p, std::size_t at, std::size_t
 
 }  // namespace
 
-std::uint64_t ReadU64(const Packet& p, std::size_t at) {
-  std::uint64_t v = 0;
-  for (std::size_t b = 8; b-- > 0;) v = (v << 8) | p[at + b];
-  return v;
-}
-
-void WriteU64(Packet& p, std::size_t at, std::uint64_t value) {
-  for (std::size_t b = 0; b < 8; ++b) p[at + b] = std::uint8_t(value >> (8 * b));
-}
-
-std::uint32_t ReadU32BigEndian(const Packet& p, std::size_t at) {
-  return (std::uint32_t(p[at]) << 24) | (std::uint32_t(p[at + 1]) << 16) | (std::uint32_t(p[at + 2]) << 8) |
-         p[at + 3];
-}
-
-void WriteU32BigEndian(Packet& p, std::size_t at, std::uint32_t value) {
-  for (std::size_t b = 0; b < 4; ++b) p[at + b] = std::uint8_t(value >> (24 - 8 * b));
-}
-
-CardCode ReadCard(const Packet& p, std::size_t at) { return CardCode(p.U32(at)); }
-void WriteCard(Packet& p, std::size_t at, CardCode card) { p.SetU32(at, std::uint32_t(card)); }
-
-bool IsSeatMask(std::uint8_t mask) {
-  const int m = mask & 0x0F;
-  return m == 1 || m == 2 || m == 4;
-}
-
 std::string ReadSingleByte(const Packet& p, std::size_t at, std::size_t width) {
   return DecodeSingleByte(Field(p, at, width));
 }

@@ -10,17 +10,32 @@
 
 namespace zandorel::wire::field {
 
-std::uint64_t ReadU64(const Packet& p, std::size_t at);
-void WriteU64(Packet& p, std::size_t at, std::uint64_t value);
+// The numbers and cards are written inline: the server writes them for every play it announces.
+inline std::uint64_t ReadU64(const Packet& p, std::size_t at) {
+  std::uint64_t v = 0;
+  for (std::size_t b = 8; b-- > 0;) v = (v << 8) | p[at + b];
+  return v;
+}
+inline void WriteU64(Packet& p, std::size_t at, std::uint64_t value) {
+  for (std::size_t b = 0; b < 8; ++b) p[at + b] = std::uint8_t(value >> (8 * b));
+}
 // Most significant byte first.
-std::uint32_t ReadU32BigEndian(const Packet& p, std::size_t at);
-void WriteU32BigEndian(Packet& p, std::size_t at, std::uint32_t value);
+inline std::uint32_t ReadU32BigEndian(const Packet& p, std::size_t at) {
+  return (std::uint32_t(p[at]) << 24) | (std::uint32_t(p[at + 1]) << 16) | (std::uint32_t(p[at + 2]) << 8) |
+         p[at + 3];
+}
+inline void WriteU32BigEndian(Packet& p, std::size_t at, std::uint32_t value) {
+  for (std::size_t b = 0; b < 4; ++b) p[at + b] = std::uint8_t(value >> (24 - 8 * b));
+}
 
-CardCode ReadCard(const Packet& p, std::size_t at);
-void WriteCard(Packet& p, std::size_t at, CardCode card);
+inline CardCode ReadCard(const Packet& p, std::size_t at) { return CardCode(p.U32(at)); }
+inline void WriteCard(Packet& p, std::size_t at, CardCode card) { p.SetU32(at, std::uint32_t(card)); }
 
 // True when the low four bits name exactly one seat.
-bool IsSeatMask(std::uint8_t mask);
+inline bool IsSeatMask(std::uint8_t mask) {
+  const int m = mask & 0x0F;
+  return m == 1 || m == 2 || m == 4;
+}
 
 // Text fields of `width` bytes from `at`, held as UTF-8.
 std::string ReadSingleByte(const Packet& p, std::size_t at, std::size_t width);
