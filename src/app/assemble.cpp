@@ -5,6 +5,7 @@
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"
 #include "link/table_keys.h"
+#include "media/sound.h"
 
 namespace zandorel {
 
@@ -16,6 +17,7 @@ void AssembleClient(Client& c) {
   InstallTableButtonInput(c);
   InstallTableKeys(c);
   InstallRulesInput(c);
+  InstallSound(c);
 }
 
 }  // namespace zandorel

@@ -2,6 +2,7 @@
 
 #include "chrome/layout.h"
 #include "link/lobby_link.h"
+#include "media/picture_tables.h"
 #include "wire/text_codec.h"
 #include "session/connect.h"
 #include "session/lobby_calls.h"
@@ -38,6 +39,7 @@ void OnMainFormLoad(Client& c) {
   st.round.OccupiedSeats = 0;
   st.round.SeatInfoCount = 0;
 
+  FillPictureTables(st);
   LayoutFirstPass(c);
   st.round.RoundCount = 0;
 

@@ -119,10 +119,33 @@ struct LayoutScale {
   float ScaleY = 1.0f;
 };
 
+// Which picture resource each face, back, button, bubble, head and mark shows; filled once at
+// start-up for the scale in use. 0 is an element no table fills.
+struct PictureTables {
+  std::array<std::int16_t, 64> CardPictureIds{};  // by card face
+  std::array<std::int16_t, 40> BackPictureIds{};  // fans of n cards: n − 1, second style 20 + n − 1
+  std::array<std::int16_t, 20> ButtonPictureIds{};
+  std::array<std::int16_t, 8> WindowButtonPictureIds{};
+  std::array<std::int16_t, 15> OperationPictureIds{};
+  std::array<std::int16_t, 6> BidPictureIds{};
+  std::array<std::int16_t, 21> BubblePictureIds{};
+  std::array<std::int16_t, 20> FacePictureIds{};
+  std::array<std::int16_t, 3> ReadyPictureIds{};
+};
+
+// What is heard: the switches, and the one sound the device holds.
 struct SoundSwitches {
   bool MusicOn = true;
   bool EffectsOn = true;
+  // Voices and the countdown warning; also falls when the sound device fails.
   bool VoiceOn = true;
+  // The fixed files (elements 1..6; 0 unused) and the folder of effects and voices.
+  std::array<std::string, 7> SoundTable{};
+  std::string SoundFolder;
+  // A sound is loaded in the device (playing, or played to its end).
+  bool SoundLoaded = false;
+  // What TimerMusic plays when it fires.
+  std::string PendingSound;
 };
 
 // Rings between the socket and the program.
@@ -150,6 +173,7 @@ struct TableState {
   LinkState link;
   RoundFlags round;
   LayoutScale layout;
+  PictureTables pictures;
   SoundSwitches sound;
   Rings rings;
 
@@ -221,10 +245,27 @@ void VisitFields(LayoutScale& f, Visit&& visit) {
 }
 
 template <class Visit>
+void VisitFields(PictureTables& f, Visit&& visit) {
+  visit("CardPictureIds", f.CardPictureIds, FieldKind::Plain);
+  visit("BackPictureIds", f.BackPictureIds, FieldKind::Plain);
+  visit("ButtonPictureIds", f.ButtonPictureIds, FieldKind::Plain);
+  visit("WindowButtonPictureIds", f.WindowButtonPictureIds, FieldKind::Plain);
+  visit("OperationPictureIds", f.OperationPictureIds, FieldKind::Plain);
+  visit("BidPictureIds", f.BidPictureIds, FieldKind::Plain);
+  visit("BubblePictureIds", f.BubblePictureIds, FieldKind::Plain);
+  visit("FacePictureIds", f.FacePictureIds, FieldKind::Plain);
+  visit("ReadyPictureIds", f.ReadyPictureIds, FieldKind::Plain);
+}
+
+template <class Visit>
 void VisitFields(SoundSwitches& f, Visit&& visit) {
   visit("MusicOn", f.MusicOn, FieldKind::Plain);
   visit("EffectsOn", f.EffectsOn, FieldKind::Plain);
   visit("VoiceOn", f.VoiceOn, FieldKind::Plain);
+  visit("SoundTable", f.SoundTable, FieldKind::Plain);
+  visit("SoundFolder", f.SoundFolder, FieldKind::Plain);
+  visit("SoundLoaded", f.SoundLoaded, FieldKind::Plain);
+  visit("PendingSound", f.PendingSound, FieldKind::Plain);
 }
 
 template <class Visit>
@@ -286,6 +327,7 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.link, visit);
   VisitFields(st.round, visit);
   VisitFields(st.layout, visit);
+  VisitFields(st.pictures, visit);
   VisitFields(st.sound, visit);
   VisitFields(st.rings, visit);
 }

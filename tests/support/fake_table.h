@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,40 @@ struct FakeBrowser : BrowserPort {
   void Navigate(int panel, const std::string& url) override { navigations.emplace_back(panel, url); }
 };
 
+// A sound device that works unless told otherwise, and remembers what it was asked.
+struct FakeSound : SoundPort {
+  bool opens = true;
+  bool fails = false;  // Stop and SetVolume report a device failure
+  std::set<std::string> missing;  // files that cannot be played
+  struct Play {
+    std::string path;
+    bool loop;
+  };
+  std::vector<Play> plays;
+  std::vector<int> volumes;
+  int stops = 0;
+  bool Open() override { return opens; }
+  bool Play(const std::string& path, bool loop) override {
+    if (missing.count(path)) return false;
+    plays.push_back({path, loop});
+    return true;
+  }
+  bool Stop() override {
+    ++stops;
+    return !fails;
+  }
+  bool SetVolume(int v) override {
+    volumes.push_back(v);
+    return !fails;
+  }
+  // The file names played, without their folder.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> out;
+    for (const auto& p : plays) out.push_back(p.path.substr(p.path.rfind('/') + 1));
+    return out;
+  }
+};
+
 struct FakeShell : ShellPort {
   std::vector<std::string> opened;
   void Open(const std::string& target) override { opened.push_back(target); }
@@ -148,6 +183,7 @@ class FakeTable {
   FakeWait wait;
   FakeBrowser browser;
   FakeShell shell;
+  FakeSound sound;
   FakeSystem system;
   Client c;
   std::int64_t now = 0;
@@ -260,6 +296,7 @@ class FakeTable {
     p.wait = &wait;
     p.browser = &browser;
     p.shell = &shell;
+    p.sound = &sound;
     p.system = &system;
     return p;
   }
