@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace zandorel {
 
@@ -25,14 +26,18 @@ struct InputEvent {
 class InputRouter {
  public:
   using Handler = std::function<void(const InputEvent&)>;
+  // Several modules may listen to the same input (the keys on the table picture, say); their
+  // handlers run in the order they were registered.
   void On(const std::string& form, const std::string& control, InputKind kind, Handler h) {
-    handlers_[{form, control, kind}] = std::move(h);
+    handlers_[{form, control, kind}].push_back(std::move(h));
   }
   // True when some handler took the event.
   bool Dispatch(const InputEvent& e) const {
     auto it = handlers_.find({e.form, e.control, e.kind});
     if (it == handlers_.end()) return false;
-    it->second(e);
+    // A copy: a handler may register further handlers while it runs.
+    const std::vector<Handler> handlers = it->second;
+    for (const Handler& h : handlers) h(e);
     return true;
   }
   bool Has(const std::string& form, const std::string& control, InputKind kind) const {
@@ -40,7 +45,7 @@ class InputRouter {
   }
 
  private:
-  std::map<std::tuple<std::string, std::string, InputKind>, Handler> handlers_;
+  std::map<std::tuple<std::string, std::string, InputKind>, std::vector<Handler>> handlers_;
 };
 
 }  // namespace zandorel
