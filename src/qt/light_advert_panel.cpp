@@ -12,7 +12,29 @@
 
 namespace zandorel {
 
+namespace {
+
+// A document that shows only the resources put into it: a picture the panel fetched. Left to
+// itself a rich-text document reads any local file an image or style sheet of the page names, and
+// it does so whenever it is given nothing: so it is given an empty stand-in, a picture of one
+// clear pixel until the real one arrives.
+class FetchedOnlyDocument : public QTextDocument {
+ public:
+  using QTextDocument::QTextDocument;
+
+ protected:
+  QVariant loadResource(int type, const QUrl&) override {
+    if (type != ImageResource) return QString();
+    QImage clear(1, 1, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    return clear;
+  }
+};
+
+}  // namespace
+
 LightAdvertPanel::LightAdvertPanel(QWidget* parent, AdvertLimits limits) : QTextBrowser(parent), limits_(limits) {
+  setDocument(new FetchedOnlyDocument(this));
   setOpenLinks(false);
   setOpenExternalLinks(false);
   setFrameShape(QFrame::NoFrame);
@@ -57,7 +79,7 @@ QNetworkReply* LightAdvertPanel::Get(const QUrl& url, qint64 limit) {
 
 void LightAdvertPanel::Load(const QUrl& url, std::function<void(bool ok)> done) {
   DropReplies();
-  picturesShown_ = 0;
+  picturesShown_ = picturesPending_ = 0;
   if (!IsWebUrl(url)) {
     QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
     return;
@@ -90,19 +112,23 @@ void LightAdvertPanel::FetchPictures(const QUrl& base) {
       if (!format.isImageFormat()) continue;
       const QString name = format.toImageFormat().name();
       if (seen.contains(name)) continue;
-      if (seen.size() >= limits_.pictures) return;
+      if (seen.size() >= limits_.pictures) break;
       seen.insert(name);
       const QUrl address = base.resolved(QUrl(name));
       if (!IsWebUrl(address)) continue;
       QNetworkReply* reply = Get(address, limits_.pictureBytes);
+      ++picturesPending_;
       connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) return;
-        QByteArray data = reply->readAll();
-        if (data.size() <= limits_.pictureBytes) ShowPicture(address, data);
+        if (reply->error() == QNetworkReply::NoError) {
+          QByteArray data = reply->readAll();
+          if (data.size() <= limits_.pictureBytes) ShowPicture(address, data);
+        }
+        if (--picturesPending_ == 0) emit picturesSettled();
       });
     }
   }
+  if (picturesPending_ == 0) emit picturesSettled();
 }
 
 void LightAdvertPanel::ShowPicture(const QUrl& address, const QByteArray& data) {
@@ -125,7 +151,5 @@ void LightAdvertPanel::ShowPicture(const QUrl& address, const QByteArray& data) 
   ++picturesShown_;
   emit pictureShown();
 }
-
-QVariant LightAdvertPanel::loadResource(int, const QUrl&) { return {}; }
 
 }  // namespace zandorel

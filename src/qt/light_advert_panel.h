@@ -34,10 +34,8 @@ class LightAdvertPanel : public QTextBrowser, public AdvertPanel {
  signals:
   // A picture of the page arrived and is on show.
   void pictureShown();
-
- protected:
-  // Only what was fetched is shown: never a file, a style sheet or anything else by its name.
-  QVariant loadResource(int type, const QUrl& name) override;
+  // Every picture of the page has arrived or failed.
+  void picturesSettled();
 
  private:
   QNetworkReply* Get(const QUrl& url, qint64 limit);
@@ -50,6 +48,7 @@ class LightAdvertPanel : public QTextBrowser, public AdvertPanel {
   QNetworkAccessManager network_;
   std::vector<QPointer<QNetworkReply>> replies_;
   int picturesShown_ = 0;
+  int picturesPending_ = 0;
 };
 
 }  // namespace zandorel
