@@ -92,7 +92,7 @@ TEST(AdvertPanel, TheOperatorsPageShowsWithItsPictureWithinThePanelAtBothScales)
   const QImage coin = QImage::fromData(QByteArray::fromStdString(server::AdvertPicturePng()));
   ASSERT_FALSE(coin.isNull());
   const int coinPixels = PixelsOfColour(coin, server::kAdvertCoinColour);
-  ASSERT_GT(coinPixels, 300);
+  ASSERT_GT(coinPixels, 150);
   struct Case {
     int screenW, screenH;
     const char* page;

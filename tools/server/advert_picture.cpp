@@ -36,7 +36,7 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
 // Rows of RGB pixels, each after its filter byte 0: a disc of coin colour with a darker rim.
 std::string Pixels() {
   std::string rows;
-  const double centre = (kAdvertPictureSide - 1) / 2.0, outer = kAdvertPictureSide / 2.0 - 1, inner = outer - 4;
+  const double centre = (kAdvertPictureSide - 1) / 2.0, outer = kAdvertPictureSide / 2.0 - 1, inner = outer - 2;
   for (int y = 0; y < kAdvertPictureSide; ++y) {
     rows += '\0';
     for (int x = 0; x < kAdvertPictureSide; ++x) {

@@ -5,7 +5,7 @@
 
 namespace zandorel::server {
 
-inline constexpr int kAdvertPictureSide = 40;
+inline constexpr int kAdvertPictureSide = 24;
 // The coin's colour, 0xRRGGBB, and the colour around it (the page's own background).
 inline constexpr unsigned kAdvertCoinColour = 0xF0C030;
 inline constexpr unsigned kAdvertPictureBackground = 0x9A3C18;

@@ -11,7 +11,7 @@ constexpr const char* kAdvertPage = R"(<!DOCTYPE html>
 body{background-color:#9a3c18;background-image:linear-gradient(135deg,#7a1010,#c8962c);color:#fff8e0}
 table{width:100%%;height:100%%;border:0}td{text-align:center;vertical-align:middle;font-size:%s;line-height:1.4}
 small{font-size:70%%}</style></head>
-<body bgcolor="#9a3c18"><table><tr><td><font color="#fff8e0"><img src="coin.png" alt="">斗智斗勇<br>三人对局<br><small>每局结算扣税 3%%</small></font></td></tr></table></body></html>
+<body bgcolor="#9a3c18"><table><tr><td><font color="#fff8e0">斗智斗勇<br>三人对局<br><img src="coin.png" alt=""> <small>每局结算扣税 3%%</small></font></td></tr></table></body></html>
 )";
 
 constexpr const char* kRulesPage = R"(<!DOCTYPE html>
