@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "chrome/chrome_input.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
 #include "link/exit_confirm.h"
@@ -15,6 +16,7 @@ void AssembleClient(Client& c) {
   };
   InstallExitInput(c);
   InstallTableButtonInput(c);
+  InstallChromeInput(c);
   InstallTableKeys(c);
   InstallRulesInput(c);
   InstallSound(c);

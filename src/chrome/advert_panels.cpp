@@ -17,15 +17,4 @@ void OnAdvertLoaded(Client& c, int panel) {
   }
 }
 
-void OnAdvertFailed(Client& c, int panel) {
-  MainForm& m = c.forms.main;
-  if (panel == 1) {
-    m.WebBrowser1.visible = false;
-    m.AdPanel1Failed = true;
-  } else if (panel == 2) {
-    m.WebBrowser2.visible = false;
-    m.AdPanel2Failed = true;
-  }
-}
-
 }  // namespace zandorel

@@ -93,12 +93,6 @@ void UnloadMainForm(Client& c) {
 void InstallExitInput(Client& c) {
   c.input.On("frmExit", "pbCloseMe", InputKind::Click, [&c](const InputEvent&) { ConfirmExit(c); });
   c.input.On("frmExit", "pbCancel", InputKind::Click, [&c](const InputEvent&) { CancelExit(c); });
-  c.input.On("MainForm", "ImgClose", InputKind::Click, [&c](const InputEvent& e) {
-    if (e.index <= 0) ToggleExitWindow(c);
-  });
-  c.input.On("MainForm", "ImgMin", InputKind::Click, [&c](const InputEvent& e) {
-    if (e.index <= 0) c.forms.main.minimized = true;
-  });
 }
 
 }  // namespace zandorel

@@ -4,7 +4,7 @@
 
 namespace zandorel {
 
-// The exit table button and the close picture: open the window, or close it when it shows.
+// The exit table button: open the window, or close it when it shows.
 void ToggleExitWindow(Client& c);
 // Escape in the card areas: the same, centred on the table window.
 void ToggleExitWindowByKey(Client& c);

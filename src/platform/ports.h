@@ -74,7 +74,7 @@ class WaitPort {
 class BrowserPort {
  public:
   virtual ~BrowserPort() = default;
-  // panel 1 or 2.
+  // panel 1 or 2; the address is always an http or https one (the core sends no other).
   virtual void Navigate(int panel, const std::string& url) = 0;
 };
 

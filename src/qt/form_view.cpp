@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
+#include <QWindow>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,7 +42,7 @@ int VirtualKeyOf(int key) {
 }
 
 FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)> input)
-    : form_(form), table_(table), input_(std::move(input)) {
+    : form_(form), table_(table), input_(std::move(input)), movesDone_(form.moveRequests) {
   setWindowFlag(Qt::FramelessWindowHint, table);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -66,20 +68,18 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
       edits_[name] = edit;
     }
     if (c.kind == ControlKind::Browser && !browsers_.count(name)) {
-      auto* b = new QTextBrowser(this);
-      b->setOpenLinks(false);
-      b->setFrameShape(QFrame::NoFrame);
-      b->setStyleSheet("QTextBrowser{background:#fbf6e6;border:1px solid #8a6d2f;}");
-      b->hide();
-      b->installEventFilter(this);
-      browsers_[name] = b;
+      AdvertPanel* panel = MakeAdvertPanel(this);
+      QWidget* w = panel->widget();
+      w->hide();
+      w->installEventFilter(this);
+      browsers_[name] = {panel, w};
     }
   });
 }
 
-QTextBrowser* FormView::Browser(const std::string& name) {
+AdvertPanel* FormView::Browser(const std::string& name) {
   auto it = browsers_.find(name);
-  return it == browsers_.end() ? nullptr : it->second.data();
+  return it == browsers_.end() || !it->second.widget ? nullptr : it->second.panel;
 }
 
 QRectF FormView::RectOf(const Control& c) const {
@@ -100,7 +100,12 @@ void FormView::Sync() {
     syncing_ = false;
     return;
   }
-  if (form_.width > 0 && geometry() != want) setGeometry(want);
+  if (form_.width > 0) {
+    // Every window is as large as the model says and no larger: a window that could be resized
+    // would get a resize handle from the window manager, a strip along its bottom edge.
+    if (minimumSize() != want.size() || maximumSize() != want.size()) setFixedSize(want.size());
+    if (geometry() != want) setGeometry(want);
+  }
   QString title = QString::fromStdString(form_.caption);
   if (windowTitle() != title) setWindowTitle(title);
   if (windowOpacity() != form_.alpha / 255.0) setWindowOpacity(form_.alpha / 255.0);
@@ -123,8 +128,9 @@ void FormView::Sync() {
     if (edit->isEnabled() != c->enabled) edit->setEnabled(c->enabled);
     if (edit->text().toStdString() != c->text) edit->setText(QString::fromStdString(c->text));
   }
-  for (auto& [name, b] : browsers_) {
+  for (auto& [name, slot] : browsers_) {
     const Control* c = form_.Find(name);
+    QWidget* b = slot.widget;
     if (!b || !c) continue;
     QRect r = RectOf(*c).toRect();
     if (b->geometry() != r) b->setGeometry(r);
@@ -133,7 +139,13 @@ void FormView::Sync() {
       b->raise();
     }
   }
+  const Qt::CursorShape pointer = form_.mousePointer == kPointerSizeAll ? Qt::SizeAllCursor : Qt::ArrowCursor;
+  if (cursor().shape() != pointer) setCursor(pointer);
   syncing_ = false;
+  if (form_.moveRequests != movesDone_) {
+    movesDone_ = form_.moveRequests;
+    StartMove();
+  }
   std::uint64_t snap = Snapshot();
   if (snap != painted_) {
     painted_ = snap;
@@ -259,19 +271,42 @@ FormView::Hit FormView::HitTest(QPointF pos) const {
 void FormView::Emit(InputKind kind, const Hit& hit, Qt::MouseButton button) {
   InputEvent e;
   e.form = form_.Name();
-  e.control = hit.name.empty() ? (table_ ? "Pic1" : "") : hit.name;
+  e.control = hit.name;  // empty: the window itself, where no control lies
   e.index = hit.index;
   e.kind = kind;
   e.button = button == Qt::RightButton ? 2 : 1;
   input_(e);
 }
 
+void FormView::StartMove() {
+  // Only while the left button that asked is still down: a request from a test command, with no
+  // button down, moves nothing.
+  if (!leftDown_) return;
+  userMoving_ = true;
+  if (QWindow* w = windowHandle(); w && w->startSystemMove()) return;
+  // The window system will not move it (no window manager, or none that takes such requests): the
+  // window follows the pointer itself until the button is released.
+  dragging_ = true;
+  dragOffset_ = pressedAt_ - pos();
+}
+
 void FormView::mousePressEvent(QMouseEvent* ev) {
+  userMoving_ = false;
+  if (ev->button() == Qt::LeftButton) {
+    leftDown_ = true;
+    pressedAt_ = ev->globalPosition().toPoint();
+  }
   pressed_ = HitTest(ev->position());
   Emit(InputKind::MouseDown, pressed_, ev->button());
 }
 
 void FormView::mouseReleaseEvent(QMouseEvent* ev) {
+  if (ev->button() == Qt::LeftButton) leftDown_ = false;
+  // A drag ends as a move by the window system does: the release is the window's, not a control's.
+  if (dragging_ && ev->button() == Qt::LeftButton) {
+    dragging_ = false;
+    return;
+  }
   Hit h = HitTest(ev->position());
   Emit(InputKind::MouseUp, pressed_, ev->button());
   if (h.name == pressed_.name && h.index == pressed_.index && ev->button() == Qt::LeftButton) Emit(InputKind::Click, h);
@@ -279,7 +314,16 @@ void FormView::mouseReleaseEvent(QMouseEvent* ev) {
 
 void FormView::mouseDoubleClickEvent(QMouseEvent* ev) { Emit(InputKind::DblClick, HitTest(ev->position()), ev->button()); }
 
-void FormView::mouseMoveEvent(QMouseEvent* ev) { Emit(InputKind::MouseMove, HitTest(ev->position())); }
+void FormView::mouseMoveEvent(QMouseEvent* ev) {
+  if (dragging_) {
+    if (ev->buttons() & Qt::LeftButton) {
+      move(ev->globalPosition().toPoint() - dragOffset_);
+      return;
+    }
+    dragging_ = false;
+  }
+  Emit(InputKind::MouseMove, HitTest(ev->position()));
+}
 
 void FormView::EmitKey(const std::string& control, const QKeyEvent* ev) {
   InputEvent e;
@@ -304,7 +348,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* ev) {
   for (const auto& [n, edit] : edits_)
     if (edit == watched) name = n;
   for (const auto& [n, b] : browsers_)
-    if (b == watched) name = n;
+    if (b.widget == watched) name = n;
   if (name.empty()) return QWidget::eventFilter(watched, ev);
   // A key typed into a text box or an advert panel is a key on that control. The widget does its
   // own editing or scrolling, and whatever it does not use ends there: left to travel on, it would
@@ -322,6 +366,18 @@ void FormView::changeEvent(QEvent* ev) {
     if (now != form_.minimized) onMinimizedByUser(now);
   }
   QWidget::changeEvent(ev);
+}
+
+void FormView::moveEvent(QMoveEvent* ev) {
+  // Only a move the model does not know of yet: the window system confirming a place the model
+  // gave is no news. The table window has no frame of the window system's to be dragged by, so
+  // it is moved only by the drag its strip asks for; a window manager placing it elsewhere when it
+  // first shows is overruled by the model.
+  const QPoint modelTopLeft(int(form_.left / 15), int(form_.top / 15));
+  const bool byUser = !table_ || userMoving_;
+  if (!syncing_ && byUser && isVisible() && onMovedByUser && geometry().topLeft() != modelTopLeft)
+    onMovedByUser(geometry().topLeft());
+  QWidget::moveEvent(ev);
 }
 
 void FormView::closeEvent(QCloseEvent* ev) {

@@ -1,14 +1,15 @@
 // Shows one window of the model on screen and turns a person's input on it into input events.
 #pragma once
 #include <QLineEdit>
+#include <QPoint>
 #include <QPointer>
-#include <QTextBrowser>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "qt/advert_panel.h"
 #include "ui/form.h"
 #include "ui/input.h"
 
@@ -21,11 +22,14 @@ class FormView : public QWidget {
   FormView(Form& form, bool table, std::function<void(const InputEvent&)> input);
   // Mirrors the model into the window: geometry, visibility, children, then a repaint.
   void Sync();
-  QTextBrowser* Browser(const std::string& name);
+  // The advert panel shown for the browser control `name`, or null.
+  AdvertPanel* Browser(const std::string& name);
   // Set when the view itself changed the window's state (the window system minimised it).
   std::function<void(bool minimized)> onMinimizedByUser;
   // The window system closes the window.
   std::function<void()> onClose;
+  // The window system (or a drag) moved the window: the new top left corner, in pixels.
+  std::function<void(QPoint topLeft)> onMovedByUser;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -36,6 +40,7 @@ class FormView : public QWidget {
   void keyPressEvent(QKeyEvent*) override;
   bool eventFilter(QObject* watched, QEvent* ev) override;
   void changeEvent(QEvent*) override;
+  void moveEvent(QMoveEvent*) override;
   void closeEvent(QCloseEvent*) override;
 
  private:
@@ -49,17 +54,30 @@ class FormView : public QWidget {
   void Emit(InputKind kind, const Hit& hit, Qt::MouseButton button = Qt::LeftButton);
   void EmitKey(const std::string& control, const QKeyEvent* ev);
   void PaintControl(QPainter& p, const std::string& name, const Control& c);
+  void StartMove();
 
   Form& form_;
   bool table_;
   std::function<void(const InputEvent&)> input_;
   std::map<std::string, QPointer<QLineEdit>> edits_;
-  std::map<std::string, QPointer<QTextBrowser>> browsers_;
+  struct Panel {
+    AdvertPanel* panel;
+    QPointer<QWidget> widget;
+  };
+  std::map<std::string, Panel> browsers_;
   // What the last paint showed; a sync that changes nothing visible repaints nothing.
   std::uint64_t Snapshot() const;
   std::uint64_t painted_ = 0;
   Hit pressed_;
   bool syncing_ = false;
+  // The model's move requests carried out so far, and the drag the view runs itself when the
+  // window system will not move the window.
+  int movesDone_ = 0;
+  bool leftDown_ = false;
+  QPoint pressedAt_;  // global position of the last left press
+  bool userMoving_ = false;  // from a move request until the next press
+  bool dragging_ = false;
+  QPoint dragOffset_;
 };
 
 // Windows virtual-key number of a Qt key, 0 when it has none.

@@ -7,6 +7,10 @@
 #include "qt/table_app.h"
 
 int main(int argc, char** argv) {
+#ifdef ZANDOREL_WEBENGINE
+  // The browser engine shares its drawing contexts; it must be told before the application exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zandorel");
   QApplication::setQuitOnLastWindowClosed(false);

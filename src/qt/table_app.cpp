@@ -1,7 +1,6 @@
 #include "qt/table_app.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QUrl>
 #include <cstdlib>
 
 #include "link/exit_confirm.h"
@@ -66,27 +65,25 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
       timers_[name] = {&ctl, std::move(timer)};
     });
   });
+  for (auto& [name, view] : views_) {
+    Form* form = client_->forms.Find(name);
+    view->onMovedByUser = [this, form](QPoint topLeft) {
+      form->left = topLeft.x() * 15.0;
+      form->top = topLeft.y() * 15.0;
+      AfterEvent();
+    };
+  }
   views_["MainForm"]->onClose = [this] { UnloadMainForm(*client_); };
   views_["MainForm"]->onMinimizedByUser = [this](bool minimized) {
     client_->forms.main.minimized = minimized;
     AfterEvent();
   };
-  // The panels are light: the page is fetched and shown as rich text, scripts and all else ignored.
+  // A panel reports back when its page has loaded, or could not be.
   browser_.onNavigate = [this](int panel, const std::string& url) {
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
-    request.setTransferTimeout(10000);
-    QNetworkReply* reply = network_.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, panel] {
-      reply->deleteLater();
-      bool ok = reply->error() == QNetworkReply::NoError;
-      if (ok) {
-        FormView* v = views_["MainForm"].get();
-        if (QTextBrowser* b = v->Browser(panel == 1 ? "WebBrowser1" : "WebBrowser2"))
-          b->setHtml(QString::fromUtf8(reply->readAll()));
-        OnAdvertLoaded(*client_, panel);
-      } else {
-        OnAdvertFailed(*client_, panel);
-      }
+    AdvertPanel* p = views_["MainForm"]->Browser(panel == 1 ? "WebBrowser1" : "WebBrowser2");
+    if (!p) return;
+    p->Load(QUrl(QString::fromStdString(url)), [this, panel](bool ok) {
+      ok ? OnAdvertLoaded(*client_, panel) : OnAdvertFailed(*client_, panel);
       for (auto& b : log_.browsers)
         if (b.panel == panel) b.visible = ok;
       AfterEvent();

@@ -1,7 +1,6 @@
 // The running client: the core wired to the real ports, its windows on screen, its timers on Qt
 // timers, and the lobby's and the test tools' messages coming in.
 #pragma once
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QTimer>
 #include <map>
@@ -40,7 +39,6 @@ class TableApp : public QObject {
   QtShell shell_;
   QtSystem system_;
   std::unique_ptr<Client> client_;
-  QNetworkAccessManager network_;
   std::map<std::string, std::unique_ptr<FormView>> views_;
   struct TimerBinding {
     Control* control;

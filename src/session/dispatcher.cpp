@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "session/advert_navigation.h"
 #include "session/lobby_calls.h"
 #include "session/transport.h"
 
@@ -23,14 +24,14 @@ void OnEnterResult(Client& c, const wire::from_server::EnterResult& answer) {
     PostToLobby(c, kMsgLinkUp);
     st.round.TurnSeconds = st.link.HiddenByKey ? 2 : std::int16_t(answer.turnSeconds);
     st.link.AdvertUrl = answer.advertUrl;
-    if (!st.link.AdvertUrl.empty()) {
-      c.ports.browser->Navigate(1, st.link.AdvertUrl);
+    if (!st.link.AdvertUrl.empty() && NavigateAdvertPanel(c, 1, st.link.AdvertUrl)) {
       m.WebBrowser1.visible = true;
       m.BringToFront(m.WebBrowser1);
     }
-    c.ports.browser->Navigate(2, AdvertPageUrl(c));
-    m.BringToFront(m.WebBrowser2);
-    m.WebBrowser2.visible = true;
+    if (NavigateAdvertPanel(c, 2, AdvertPageUrl(c))) {
+      m.BringToFront(m.WebBrowser2);
+      m.WebBrowser2.visible = true;
+    }
     return;
   }
   PostToLobby(c, kMsgConnecting);

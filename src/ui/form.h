@@ -9,6 +9,10 @@
 
 namespace zandorel {
 
+inline constexpr int kPointerDefault = 0;
+inline constexpr int kPointerArrow = 1;
+inline constexpr int kPointerSizeAll = 15;
+
 class Form {
  public:
   explicit Form(std::string name) : name_(std::move(name)) {}
@@ -27,6 +31,11 @@ class Form {
   std::string caption;
   // Alpha of the window, 255 opaque; the small windows turn translucent on some systems.
   int alpha = 255;
+  // The pointer's shape over the window: kPointerDefault, kPointerArrow or kPointerSizeAll.
+  int mousePointer = 0;
+  // Asks for the window system to move the window with the pointer until the button is released:
+  // every increase is one request, which the view carries out once.
+  int moveRequests = 0;
 
   // Z-order among the form's controls.
   void BringToFront(Control& c) { c.z = ++zTop_; }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTextBrowser>
 
 #include "qt/form_view.h"
 #include "support/fake_table.h"
@@ -37,7 +36,7 @@ class TableView : public ::testing::Test {
 
 TEST_F(TableView, EscapeOpensTheExitWindowOnlyFromTheTable) {
   QWidget* chat = view->findChild<QLineEdit*>();
-  QWidget* advert = view->Browser("WebBrowser2");
+  QWidget* advert = view->Browser("WebBrowser2")->widget();
   ASSERT_TRUE(chat && advert);
   struct Case {
     QWidget* target;

@@ -353,6 +353,7 @@ TEST_F(GameServerTest, ServesTheWebPagesOnItsSecondPort) {
       {"GET /gameinfo/kvo/index.php HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.0 200 OK"},
       {"HEAD /ad/adkvo.php HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK"},
       {"GET /ad/adkvo_86.php?x=1 HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK"},
+      {"GET /ad/coin.png HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK"},
       {"GET /../../etc/passwd HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not Found"},
       {"POST /ad/adkvo.php HTTP/1.0\r\n\r\n", "HTTP/1.0 405 Method Not Allowed"},
       {"nonsense\r\n\r\n", "HTTP/1.0 400 Bad Request"},
@@ -362,7 +363,16 @@ TEST_F(GameServerTest, ServesTheWebPagesOnItsSecondPort) {
     web.SendRaw(c.request.data(), c.request.size());
     EXPECT_TRUE(Until([&] { return !web.Poll(); }, 5));
     EXPECT_EQ(web.raw.rfind(c.status, 0), 0u) << c.request << web.raw.substr(0, 80);
-    if (c.request.find("gameinfo") != std::string::npos) EXPECT_NE(web.raw.find("<h1>游戏规则</h1>"), std::string::npos);
+    if (c.request.find("gameinfo") != std::string::npos) {
+      EXPECT_NE(web.raw.find("<h1>游戏规则</h1>"), std::string::npos);
+    }
+    if (c.request.rfind("GET /ad/adkvo", 0) == 0) {
+      EXPECT_NE(web.raw.find("<img src=\"coin.png\""), std::string::npos);
+    }
+    if (c.request.find("coin.png") != std::string::npos) {
+      EXPECT_NE(web.raw.find("Content-Type: image/png"), std::string::npos);
+      EXPECT_NE(web.raw.find("\r\n\r\n\x89PNG\r\n"), std::string::npos);
+    }
   }
 }
 

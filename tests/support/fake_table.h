@@ -161,7 +161,8 @@ struct FakeSystem : SystemPort {
   int ScreenHeightPixels() override { return screenH; }
   double SecondsSinceMidnight() override { return 0; }
   OsVersion Version() override { return version; }
-  std::string SiteHost() override { return "http://site.test"; }
+  std::string site = "http://site.test";
+  std::string SiteHost() override { return site; }
 };
 
 class FakeTable;

@@ -1,5 +1,7 @@
 #include "server/http_pages.h"
 
+#include "server/advert_picture.h"
+
 namespace zandorel::server {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr const char* kAdvertPage = R"(<!DOCTYPE html>
 body{background-color:#9a3c18;background-image:linear-gradient(135deg,#7a1010,#c8962c);color:#fff8e0}
 table{width:100%%;height:100%%;border:0}td{text-align:center;vertical-align:middle;font-size:%s;line-height:1.4}
 small{font-size:70%%}</style></head>
-<body bgcolor="#9a3c18"><table><tr><td><font color="#fff8e0">斗智斗勇<br>三人对局<br><small>每局结算扣税 3%%</small></font></td></tr></table></body></html>
+<body bgcolor="#9a3c18"><table><tr><td><font color="#fff8e0">斗智斗勇<br>三人对局<br><img src="coin.png" alt=""> <small>每局结算扣税 3%%</small></font></td></tr></table></body></html>
 )";
 
 constexpr const char* kRulesPage = R"(<!DOCTYPE html>
@@ -63,9 +65,10 @@ std::string Format(const char* pattern, const char* argument) {
   return out;
 }
 
-std::string Response(const char* status, const std::string& body, bool head) {
-  std::string out = std::string("HTTP/1.0 ") + status +
-                    "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-cache\r\n"
+std::string Response(const char* status, const std::string& body, bool head,
+                     const char* type = "text/html; charset=utf-8") {
+  std::string out = std::string("HTTP/1.0 ") + status + "\r\nContent-Type: " + type +
+                    "\r\nCache-Control: no-cache\r\n"
                     "X-Content-Type-Options: nosniff\r\nConnection: close\r\nContent-Length: " +
                     std::to_string(body.size()) + "\r\n\r\n";
   if (!head) out += body;
@@ -93,6 +96,7 @@ std::optional<std::string> AnswerHttp(std::string_view received) {
   // The panels are 160 × 120 pixels on a full-size table and 125 × 94 on the reduced one.
   if (target == "/ad/adkvo.php") return Response("200 OK", Format(kAdvertPage, "18px"), head);
   if (target == "/ad/adkvo_86.php") return Response("200 OK", Format(kAdvertPage, "14px"), head);
+  if (target == "/ad/coin.png") return Response("200 OK", AdvertPicturePng(), head, "image/png");
   if (target == "/gameinfo/kvo/index.php" || target == "/gameinfo/kvo/")
     return Response("200 OK", kRulesPage, head);
   return Response("404 Not Found", "<!DOCTYPE html><title>404</title><p>没有这个页面。</p>\n", head);
