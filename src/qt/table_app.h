@@ -38,6 +38,7 @@ class TableApp : public QObject {
   QtWait wait_;
   QtBrowser browser_;
   QtShell shell_;
+  QtSound sound_;
   QtSystem system_;
   std::unique_ptr<Client> client_;
   QNetworkAccessManager network_;
