@@ -143,10 +143,12 @@ class SoundDevice : public ::testing::Test {
     ASSERT_TRUE(port.Open()) << "the null sink is a device";
     ASSERT_TRUE(recorder.Start(*sink)) << "the sink's monitor records";
   }
-  // Listens for `ms` and returns the marks around it.
+  // Listens for `ms` and returns the marks around it. The monitor records silence too, so a
+  // window with few samples would prove nothing.
   std::pair<qsizetype, qsizetype> Listen(int ms) {
     qsizetype from = recorder.Mark();
     Wait(ms);
+    EXPECT_GT(recorder.Mark() - from, qsizetype(ms) * MonitorRecorder::kRate / 1000 / 2) << "the monitor keeps recording";
     return {from, recorder.Mark()};
   }
 
