@@ -5,6 +5,7 @@
 #include "flow/table_play.h"
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"
+#include "link/sound_settings.h"
 #include "link/table_keys.h"
 #include "media/sound.h"
 
@@ -20,6 +21,7 @@ void AssembleClient(Client& c) {
   InstallTableKeys(c);
   InstallRulesInput(c);
   InstallSound(c);
+  InstallSoundSettingsInput(c);
 }
 
 }  // namespace zandorel

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -19,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "qt/sound_player.h"
+#include "qt/wav_header.h"
 #include "qt/window_messages.h"
 
 namespace zandorel {
@@ -167,6 +172,65 @@ OsVersion QtSystem::Version() {
 std::string QtSystem::SiteHost() {
   if (const char* env = std::getenv("ZANDOREL_SITE"); env && *env) return env;
   return ZANDOREL_SITE_HOST;
+}
+
+}  // namespace zandorel
+
+namespace zandorel {
+
+QtSound::QtSound(AutomationLog& log, std::vector<std::string> preloadFolders)
+    : log_(log), folders_(std::move(preloadFolders)) {}
+
+QtSound::~QtSound() {
+  thread_.quit();
+  thread_.wait();
+}
+
+bool QtSound::Open() {
+  if (player_) return true;
+  if (QMediaDevices::audioOutputs().isEmpty()) return false;
+  QStringList files;
+  for (const std::string& folder : folders_) {
+    QDir dir(QString::fromStdString(folder));
+    for (const QString& name : dir.entryList({"*.wav"}, QDir::Files, QDir::Name))
+      if (IsPlayableWav(dir.filePath(name).toStdString())) files << dir.filePath(name);
+  }
+  thread_.setObjectName("sound");
+  player_ = new SoundPlayer;
+  player_->moveToThread(&thread_);
+  QObject::connect(&thread_, &QThread::finished, player_, &QObject::deleteLater);
+  thread_.start();
+  QMetaObject::invokeMethod(player_, [p = player_, files] { p->Preload(files); }, Qt::QueuedConnection);
+  return true;
+}
+
+bool QtSound::Play(const std::string& path, bool loop) {
+  log_.sounds.push_back({path, loop, 0});
+  if (!player_) return false;
+  // A file that cannot be played plays nothing, yet still ends the sound before it: one sound at
+  // a time. Its header is read here, a few bytes from the disk, never the device.
+  bool good = playable_.count(path) || IsPlayableWav(path);
+  if (!good) {
+    Stop();
+    return false;
+  }
+  playable_.insert(path);
+  QMetaObject::invokeMethod(player_, [p = player_, file = QString::fromStdString(path), loop] { p->Play(file, loop); },
+                            Qt::QueuedConnection);
+  return true;
+}
+
+bool QtSound::Stop() {
+  if (player_) QMetaObject::invokeMethod(player_, [p = player_] { p->Stop(); }, Qt::QueuedConnection);
+  return true;
+}
+
+bool QtSound::SetVolume(int hundredthsOfDecibel) {
+  if (!log_.sounds.empty()) log_.sounds.back().volume = hundredthsOfDecibel;
+  if (player_)
+    QMetaObject::invokeMethod(player_, [p = player_, v = DeviceVolume(hundredthsOfDecibel)] { p->SetVolume(v); },
+                              Qt::QueuedConnection);
+  return true;
 }
 
 }  // namespace zandorel

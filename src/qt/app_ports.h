@@ -2,7 +2,10 @@
 #pragma once
 #include <QObject>
 #include <QTcpSocket>
+#include <QThread>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "platform/ports.h"
@@ -60,6 +63,31 @@ class QtBrowser : public BrowserPort {
 
  private:
   AutomationLog& log_;
+};
+
+class SoundPlayer;
+
+// The sound device on Qt Multimedia. The device itself runs on a thread of its own (SoundPlayer);
+// every call here only posts to it and returns, so the table never waits on the device. Every play
+// the core asks for is recorded in the automation log, with the attenuation set after it.
+class QtSound : public SoundPort {
+ public:
+  // The files of these folders are decoded ahead when the device opens.
+  QtSound(AutomationLog& log, std::vector<std::string> preloadFolders);
+  ~QtSound() override;
+  bool Open() override;
+  bool Play(const std::string& path, bool loop) override;
+  bool Stop() override;
+  bool SetVolume(int hundredthsOfDecibel) override;
+  // The player on its thread, once the device is open (tests and benchmarks watch its signals).
+  SoundPlayer* Player() { return player_; }
+
+ private:
+  AutomationLog& log_;
+  std::vector<std::string> folders_;
+  QThread thread_;
+  SoundPlayer* player_ = nullptr;  // lives on thread_, deleted there
+  std::set<std::string> playable_;  // files whose header was found good
 };
 
 class QtShell : public ShellPort {

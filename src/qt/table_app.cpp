@@ -17,6 +17,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
       dialogs_(log_, automated_),
       browser_(log_),
       shell_(log_, automated_),
+      sound_(log_, {programFolder + "/../common/music", programFolder + "/../common/mirtol"}),
       system_(std::move(commandLine), std::move(programFolder)) {
   Ports ports;
   ports.socket = &socket_;
@@ -25,6 +26,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
   ports.wait = &wait_;
   ports.browser = &browser_;
   ports.shell = &shell_;
+  ports.sound = &sound_;
   ports.system = &system_;
   client_ = std::make_unique<Client>(ports);
   AssembleClient(*client_);

@@ -37,6 +37,7 @@ class TableApp : public QObject {
   QtWait wait_;
   QtBrowser browser_;
   QtShell shell_;
+  QtSound sound_;
   QtSystem system_;
   std::unique_ptr<Client> client_;
   std::map<std::string, std::unique_ptr<FormView>> views_;

@@ -146,6 +146,10 @@ struct SoundSwitches {
   bool SoundLoaded = false;
   // What TimerMusic plays when it fires.
   std::string PendingSound;
+  // The table shows the blue picture instead of the green one (chosen in the sound settings).
+  bool AltTableBackground = false;
+  // One flag per option of the sound settings, flipped by every click of its toggle.
+  std::array<bool, 4> OptionChanged{};
 };
 
 // Rings between the socket and the program.
@@ -266,6 +270,8 @@ void VisitFields(SoundSwitches& f, Visit&& visit) {
   visit("SoundFolder", f.SoundFolder, FieldKind::Plain);
   visit("SoundLoaded", f.SoundLoaded, FieldKind::Plain);
   visit("PendingSound", f.PendingSound, FieldKind::Plain);
+  visit("AltTableBackground", f.AltTableBackground, FieldKind::Plain);
+  visit("OptionChanged", f.OptionChanged, FieldKind::Plain);
 }
 
 template <class Visit>

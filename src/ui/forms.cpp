@@ -139,7 +139,25 @@ TalkForm::TalkForm() : SmallForm("Talk") {
   Register("Text1", Text1);
   Register("Label1", Label1);
 }
-VosSetForm::VosSetForm() : SmallForm("VosSet") {}
+VosSetForm::VosSetForm() : SmallForm("VosSet") {
+  caption = "音效设置";
+  width = 3600;
+  height = 4800;
+  static const char* const kOptions[] = {"背景音乐", "游戏音效", "语音提示", "桌面背景"};
+  for (std::size_t i = 0; i < Image1.size(); ++i) {
+    Control& label = Image1[i];
+    label.caption = kOptions[i];
+    label.left = 30;
+    label.top = 60 + 50.0 * double(i);
+    label.width = 90;
+    label.height = 24;
+    label.fontsize = 11;
+    label.forecolor = 0xFFF2C0;
+  }
+  Register("Image1", Image1);
+  Register("Command2", Command2);
+  Register("Command1", Command1);
+}
 InformationForm::InformationForm() : SmallForm("Information") {}
 ScoreForm::ScoreForm() : SmallForm("Score") {}
 HeroForm::HeroForm() : SmallForm("Hero") {}

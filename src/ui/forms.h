@@ -122,6 +122,12 @@ struct TalkForm : SmallForm {
 // The sound settings.
 struct VosSetForm : SmallForm {
   VosSetForm();
+  // What each option is: music, effects, voices, table background.
+  ControlArray Image1 = MakeControlArray(ControlKind::Label, 4);
+  // The toggles, one per option; their pictures say what a click will do. Element 0 is there from
+  // the start, the others are made when the window loads.
+  ControlArray Command2 = MakeControlArray(ControlKind::Image, 4, true, 1);
+  ControlArray Command1 = MakeControlArray(ControlKind::Image, 2);  // OK and Cancel
 };
 // A player's information pop-up.
 struct InformationForm : SmallForm {
