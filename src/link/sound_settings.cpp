@@ -20,6 +20,21 @@ void ShowToggle(Client& c, int option, int element) {
   LoadPicture(c.forms.vosSet.Command2[std::size_t(option)], c.st.pictures.WindowButtonPictureIds, element);
 }
 
+bool& Switch(SoundSwitches& s, int option) {
+  switch (option) {
+    case kOptionMusic: return s.MusicOn;
+    case kOptionEffects: return s.EffectsOn;
+    case kOptionVoices: return s.VoiceOn;
+    default: return s.AltTableBackground;
+  }
+}
+
+int ToggleFace(Client& c, int option) {
+  const bool on = Switch(c.st.sound, option);
+  if (option == kOptionBackground) return on ? kPictureGreen : kPictureBlue;
+  return on ? kPictureTurnOff : kPictureTurnOn;
+}
+
 void LoadSoundSettings(Client& c) {
   VosSetForm& f = c.forms.vosSet;
   if (f.loaded) return;
@@ -45,12 +60,9 @@ void LoadSoundSettings(Client& c) {
     toggle.height = 30;
     toggle.top = label.top + 3;
     toggle.left = label.left + label.width + 20;
-    // The toggles open as "turn off" whatever the switches are; the background's follows the own
-    // player's first voice code.
-    if (i == kOptionBackground)
-      ShowToggle(c, i, c.st.Profiles[0].VoiceCodeA == "00" ? kPictureBlue : kPictureGreen);
-    else
-      ShowToggle(c, i, kPictureTurnOff);
+    // A toggle names what its click will do, so it opens on the switch as it stands (a device
+    // failure may have turned voices off) and the background's on the other colour.
+    ShowToggle(c, i, ToggleFace(c, i));
   }
 }
 
@@ -119,10 +131,13 @@ void OnOptionToggle(Client& c, int option) {
 void OnSoundSettingsButton(Client& c, int button) {
   if (button != 0 && button != 1) return;
   c.forms.vosSet.visible = false;
-  if (button == 0) return;
-  // The changed flags stay as they are: they are cleared only when the window is first made.
-  for (int i = 0; i < 4; ++i)
-    if (c.st.sound.OptionChanged[std::size_t(i)]) SwitchOption(c, i);
+  // OK keeps what changed and Cancel takes it back; either way this opening's changes are settled,
+  // so a later Cancel never takes back what an earlier OK kept.
+  for (int i = 0; i < 4; ++i) {
+    bool& changed = c.st.sound.OptionChanged[std::size_t(i)];
+    if (button == 1 && changed) SwitchOption(c, i);
+    changed = false;
+  }
 }
 
 void InstallSoundSettingsInput(Client& c) {

@@ -50,21 +50,30 @@ TEST_F(SoundSettings, TheSettingsButtonOpensTheWindowNearTheTablesLowerRightCorn
     EXPECT_DOUBLE_EQ(toggle.top, label.top + 3) << i;
     EXPECT_DOUBLE_EQ(toggle.left, label.left + label.width + 20) << i;
   }
-  // The toggles open as "turn off", and the background's on "green" although the table is green
-  // already: it follows the own first voice code, not the table.
+  // Each toggle names what its click will do: everything is on and the table green.
   EXPECT_EQ(std::vector({Picture(0), Picture(1), Picture(2), Picture(3)}),
-            std::vector<std::optional<int>>({kTurnOff, kTurnOff, kTurnOff, kGreen}));
+            std::vector<std::optional<int>>({kTurnOff, kTurnOff, kTurnOff, kBlue}));
   Open();
   EXPECT_FALSE(f().visible);
   Open();
   EXPECT_TRUE(f().visible);
 }
 
-TEST_F(SoundSettings, TheBackgroundToggleOpensOnBlueForTheVoiceCodeDoubleZero) {
+// The toggles open on the switches as they stand, whatever turned them (here a failed device and
+// a blue table from an earlier opening), and not on the own voice code.
+TEST_F(SoundSettings, TogglesOpenOnTheSwitchesAsTheyStand) {
   t.c.st.Profiles[0].VoiceCodeA = "00";
+  t.sound.opens = false;
   ASSERT_TRUE(t.Start());
+  ASSERT_FALSE(s().VoiceOn);
   Open();
-  EXPECT_EQ(Picture(3), kBlue);
+  EXPECT_EQ(Picture(kOptionVoices), kTurnOn);
+  EXPECT_EQ(Picture(kOptionBackground), kBlue);
+  Toggle(kOptionBackground);
+  EXPECT_EQ(Picture(kOptionBackground), kGreen);
+  Ok();
+  Open();
+  EXPECT_EQ(Picture(kOptionBackground), kGreen) << "the table is blue: the toggle offers green";
 }
 
 TEST_F(SoundSettings, MusicTogglesStopWhateverPlaysAndStartTheLoopOverAVoice) {
@@ -161,22 +170,24 @@ TEST_F(SoundSettings, CancelTakesBackWhatChangedAndOkKeepsIt) {
   EXPECT_FALSE(s().VoiceOn);
 }
 
-// The changed flags are cleared only when the window is first made, not by OK nor by Cancel: a
-// Cancel also takes back what an earlier opening kept with OK, and every further Cancel switches
-// the same options over again.
-TEST_F(SoundSettings, ChangedFlagsOutliveOkAndCancel) {
+// OK settles an opening's changes: a Cancel in a later opening takes back only what changed there.
+TEST_F(SoundSettings, CancelNeverTakesBackWhatAnEarlierOkKept) {
   ASSERT_TRUE(t.Start());
   Open();
   Toggle(kOptionEffects);
   Ok();
   ASSERT_FALSE(s().EffectsOn);
+  EXPECT_FALSE(s().OptionChanged[kOptionEffects]);
   Open();
   Cancel();
-  EXPECT_TRUE(s().EffectsOn) << "the change kept with OK is taken back";
-  EXPECT_TRUE(s().OptionChanged[kOptionEffects]);
+  EXPECT_FALSE(s().EffectsOn) << "the change kept with OK stays";
+  Open();
+  Toggle(kOptionMusic);
+  Cancel();
   Open();
   Cancel();
-  EXPECT_FALSE(s().EffectsOn) << "and the next Cancel switches it again";
+  EXPECT_TRUE(s().MusicOn) << "a second Cancel does not switch the music over again";
+  EXPECT_FALSE(s().EffectsOn);
 }
 
 }  // namespace
