@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "flow/seats.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
 #include "link/exit_confirm.h"
@@ -18,6 +19,7 @@ void AssembleClient(Client& c) {
   InstallTableKeys(c);
   InstallRulesInput(c);
   InstallSound(c);
+  InstallSeats(c);
 }
 
 }  // namespace zandorel
