@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "flow/deal_auction.h"
 #include "flow/seats.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
@@ -20,6 +21,7 @@ void AssembleClient(Client& c) {
   InstallRulesInput(c);
   InstallSound(c);
   InstallSeats(c);
+  InstallDealAuction(c);
 }
 
 }  // namespace zandorel
