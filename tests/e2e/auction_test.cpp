@@ -165,13 +165,19 @@ void ExpectLandlordShown(TableClient& c, int baseScore) {
 // A seed whose first deal has a bot bid 20 before the own seat is asked.
 constexpr const char* kSeed = "2";
 
-TEST(AuctionEndToEnd, TheRealClientIsDealtSeesTheBotsAndBidsFromItsButtons) {
+// Alice at a table of the real server with two bots.
+struct BotTable {
   TempDir dir;
-  ServerProcess server(dir.path(), {"--seed", kSeed, "--bot-delay", "0.3", "--turn-seconds", "20"});
-  ASSERT_GT(server.port(), 0);
-  TableClient alice(server.port(), "alice");
-  ASSERT_TRUE(alice.SitDownReady());
-  ASSERT_TRUE(alice.Dealt());
+  ServerProcess server{dir.path(), {"--seed", kSeed, "--bot-delay", "0.3", "--turn-seconds", "20"}};
+  TableClient alice{server.port(), "alice"};
+  // Ready, and dealt the first hand.
+  bool Dealt() { return server.port() > 0 && alice.SitDownReady() && alice.Dealt(); }
+};
+
+TEST(AuctionEndToEnd, TheRealClientIsDealtSeesTheBotsAndBidsFromItsButtons) {
+  BotTable table;
+  ASSERT_TRUE(table.Dealt());
+  TableClient& alice = table.alice;
   for (int i = 0; i < 17; ++i) EXPECT_TRUE(alice.Visible("MainForm.cardImage0 " + std::to_string(i))) << i;
   EXPECT_FALSE(alice.Visible("MainForm.cardImage0 17"));
   EXPECT_TRUE(alice.Visible("MainForm.shanImage 0"));
@@ -201,12 +207,9 @@ TEST(AuctionEndToEnd, TheRealClientIsDealtSeesTheBotsAndBidsFromItsButtons) {
 }
 
 TEST(AuctionEndToEnd, TheOwnBidClockBidsNothingWhenItRunsOut) {
-  TempDir dir;
-  ServerProcess server(dir.path(), {"--seed", kSeed, "--bot-delay", "0.3", "--turn-seconds", "20"});
-  ASSERT_GT(server.port(), 0);
-  TableClient alice(server.port(), "alice");
-  ASSERT_TRUE(alice.SitDownReady());
-  ASSERT_TRUE(alice.Dealt());
+  BotTable table;
+  ASSERT_TRUE(table.Dealt());
+  TableClient& alice = table.alice;
   std::chrono::steady_clock::time_point askedAt{}, answeredAt{};
   bool asked = false;
   FollowAuction(
