@@ -1,6 +1,8 @@
 #include "app/assemble.h"
 
 #include "chrome/chrome_input.h"
+#include "flow/deal_auction.h"
+#include "flow/seats.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
 #include "link/exit_confirm.h"
@@ -22,6 +24,8 @@ void AssembleClient(Client& c) {
   InstallRulesInput(c);
   InstallSound(c);
   InstallSoundSettingsInput(c);
+  InstallSeats(c);
+  InstallDealAuction(c);
 }
 
 }  // namespace zandorel

@@ -4,7 +4,14 @@
 
 namespace zandorel {
 
+inline constexpr int kButtonStart = 2;
 inline constexpr int kButtonExit = 8;
+// The start button's "continue" face in the button picture table.
+inline constexpr int kStartContinuePicture = 6;
+
+// Ready for the next round: the table is put back first unless it already was, then the server is
+// told. Shared by the start button and the ready countdown.
+void ReadyAction(Client& c);
 
 void OnTableButtonClick(Client& c, int k);
 void InstallTableButtonInput(Client& c);

@@ -52,7 +52,9 @@ void OnRoundStartMessage(Client& c, const wire::from_server::RoundStart& deal) {
     c.forms.frmExit.visible = false;
     c.forms.frmExit.loaded = false;
   }
+  st.auction.LandlordKnown = false;
   st.round.ButtonPressed[2] = true;
+  st.auction.PlainOrderShown = true;
   for (Control& mark : m.OK) mark.visible = false;
   if (c.messages.roundStart) {
     c.messages.roundStart(deal);
@@ -60,6 +62,11 @@ void OnRoundStartMessage(Client& c, const wire::from_server::RoundStart& deal) {
     PostToLobby(c, kMsgRoundStarted);
   }
   st.round.RoundInProgress = true;
+  st.auction.PrevTrickAllowed = true;
+  for (std::size_t k = 3; k < 6; ++k) {
+    m.Operation[k].visible = true;
+    m.Operation[k].enabled = true;
+  }
 }
 
 namespace {

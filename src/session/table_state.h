@@ -152,6 +152,22 @@ struct SoundSwitches {
   std::array<bool, 4> OptionChanged{};
 };
 
+// The auction and what the round shows of it: the score bid, the multiplier, whose bubble and
+// clock are up, and the order the own hand is shown in.
+struct AuctionState {
+  std::uint8_t BaseScore = 0;
+  std::int16_t Multiplier = 0;
+  bool LandlordKnown = false;
+  // The running turn clock belongs to the own seat (another seat's clock acts for nobody).
+  bool OwnPlayTurn = false;
+  // Relative position whose speech bubble is up; 0 when none.
+  std::int16_t BubbleSeat = 0;
+  bool PrevTrickAllowed = false;
+  bool PlainOrderShown = false;
+  // The deal's second card value, kept as it came.
+  CardCode SecondCard = 0;
+};
+
 // Rings between the socket and the program.
 struct Rings {
   std::array<std::uint8_t, kRingSize> ReceiveRing{};
@@ -179,6 +195,7 @@ struct TableState {
   LayoutScale layout;
   PictureTables pictures;
   SoundSwitches sound;
+  AuctionState auction;
   Rings rings;
 
   // The own seat's mask lives in Seats[0].SeatMask.
@@ -275,6 +292,18 @@ void VisitFields(SoundSwitches& f, Visit&& visit) {
 }
 
 template <class Visit>
+void VisitFields(AuctionState& f, Visit&& visit) {
+  visit("BaseScore", f.BaseScore, FieldKind::Plain);
+  visit("Multiplier", f.Multiplier, FieldKind::Plain);
+  visit("LandlordKnown", f.LandlordKnown, FieldKind::Plain);
+  visit("OwnPlayTurn", f.OwnPlayTurn, FieldKind::Plain);
+  visit("BubbleSeat", f.BubbleSeat, FieldKind::Plain);
+  visit("PrevTrickAllowed", f.PrevTrickAllowed, FieldKind::Plain);
+  visit("PlainOrderShown", f.PlainOrderShown, FieldKind::Plain);
+  visit("SecondCard", f.SecondCard, FieldKind::Plain);
+}
+
+template <class Visit>
 void VisitFields(Rings& f, Visit&& visit) {
   visit("ReceiveRing", f.ReceiveRing, FieldKind::Bulk);
   visit("ReceiveRead", f.ReceiveRead, FieldKind::Plain);
@@ -335,6 +364,7 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.layout, visit);
   VisitFields(st.pictures, visit);
   VisitFields(st.sound, visit);
+  VisitFields(st.auction, visit);
   VisitFields(st.rings, visit);
 }
 

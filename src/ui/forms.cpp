@@ -37,6 +37,7 @@ MainForm::MainForm() : Form("MainForm") {
   Register("imgDipai", imgDipai);
   Register("imgWugo", imgWugo);
   Register("imgWugokuang", imgWugokuang);
+  Register("Wugo", Wugo);
   Register("imgDizhu", imgDizhu);
   Register("lblWild", lblWild);
   Register("lblDifen", lblDifen);
@@ -159,8 +160,14 @@ VosSetForm::VosSetForm() : SmallForm("VosSet") {
   Register("Command1", Command1);
 }
 InformationForm::InformationForm() : SmallForm("Information") {}
-ScoreForm::ScoreForm() : SmallForm("Score") {}
-HeroForm::HeroForm() : SmallForm("Hero") {}
+ScoreForm::ScoreForm() : SmallForm("Score") {
+  Register("Tou", Tou);
+  Register("ID", ID);
+}
+HeroForm::HeroForm() : SmallForm("Hero") {
+  Register("Tou", Tou);
+  Register("ID", ID);
+}
 
 std::vector<Form*> Forms::All() {
   return {&main, &frmSelect, &chuPai, &frmExit, &frmReconnect, &talk, &vosSet, &information, &score, &hero};

@@ -55,13 +55,15 @@ struct MainForm : Form {
   ControlArray imgDipai = MakeControlArray(ControlKind::Image, 3, false);  // the three bottom cards
   ControlArray imgWugo = MakeControlArray(ControlKind::Image, 4, false);  // the round's wild cards
   ControlArray imgWugokuang = MakeControlArray(ControlKind::Image, 4, false);  // frames around the wild cards
+  Control Wugo = MakeControl(ControlKind::Image, false);  // caption picture over the round's wild cards
   Control imgDizhu = MakeControl(ControlKind::Image, false);  // the landlord marker
   Control lblWild = MakeControl(ControlKind::Label);  // the wild rank
   // Scores and clock.
   Control lblDifen = MakeControl(ControlKind::Label, false);  // base score
   Control lblBeishu = MakeControl(ControlKind::Label, false);  // multiplier
   Control Time_Img = MakeControl(ControlKind::Image, false);  // the turn clock
-  ControlArray Number = MakeControlArray(ControlKind::Image, 2, false);  // the clock's two digits
+  // The clock's seconds: element 0 shows them as its caption; element 1 is not used.
+  ControlArray Number = MakeControlArray(ControlKind::Label, 2, false);
   // Chat.
   Control Chat = MakeControl(ControlKind::TextBox);  // chat line input
   Control Lbchat = MakeControl(ControlKind::Label);  // opens the chat window
@@ -136,10 +138,14 @@ struct InformationForm : SmallForm {
 // The record board.
 struct ScoreForm : SmallForm {
   ScoreForm();
+  ControlArray Tou = MakeControlArray(ControlKind::Image, 3);  // heads, by relative seat
+  ControlArray ID = MakeControlArray(ControlKind::Label, 3);  // nicknames
 };
 // The hero board.
 struct HeroForm : SmallForm {
   HeroForm();
+  ControlArray Tou = MakeControlArray(ControlKind::Image, 3);  // heads, by relative seat
+  ControlArray ID = MakeControlArray(ControlKind::Label, 3);  // nicknames
 };
 
 struct Forms {

@@ -1,7 +1,10 @@
 // The lobby's messages to the real client over window-message sockets, with a scripted server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e_support.h"
+#include "rules/card_code.h"
 
 namespace zandorel::e2e {
 namespace {
@@ -21,7 +24,11 @@ class Table : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return Has("state", "\"LoggedIn\":true"); }));
   }
   void StartRound() {
-    server.Send(wire::from_server::Encode(wire::from_server::RoundStart{}));
+    // A deal of real cards: the client refuses a hand no deck has.
+    wire::from_server::RoundStart deal;
+    const auto deck = NewDeck();
+    std::copy_n(deck.begin(), deal.hand.size(), deal.hand.begin());
+    server.Send(wire::from_server::Encode(deal));
     ASSERT_TRUE(Eventually([&] { return Has("state", "\"RoundInProgress\":true"); }));
   }
   bool Has(const std::string& command, const std::string& text) {

@@ -150,6 +150,7 @@ struct FakeSystem : SystemPort {
   int screenW = 1280, screenH = 1024;
   OsVersion version{2, 6, 1};
   int ends = 0;
+  double seconds = 0;  // time of day
   [[noreturn]] void EndProgram() override {
     ++ends;
     throw ProgramEnded{};
@@ -159,7 +160,7 @@ struct FakeSystem : SystemPort {
   bool OtherInstanceRunning() override { return otherInstance; }
   int ScreenWidthPixels() override { return screenW; }
   int ScreenHeightPixels() override { return screenH; }
-  double SecondsSinceMidnight() override { return 0; }
+  double SecondsSinceMidnight() override { return seconds; }
   OsVersion Version() override { return version; }
   std::string site = "http://site.test";
   std::string SiteHost() override { return site; }
