@@ -479,6 +479,23 @@ std::string GameServer::Command(const std::string& line) {
     Drain(*t->second);
     return "kicked " + account;
   }
+  if (verb == "drop" || verb == "ready") {
+    std::string account;
+    in >> account;
+    auto s = sessions_.find(account);
+    if (s == sessions_.end()) return verb + ": no such player: " + Printable(account);
+    if (verb == "drop") {
+      // As if the network had failed: the link closes without a word and the seat waits the grace.
+      if (s->second.fd < 0) return "drop: " + account + " has no link";
+      DropConn(s->second.fd);
+      return "dropped " + account;
+    }
+    auto t = tables_.find(s->second.table);
+    if (t == tables_.end()) return "ready: no table";
+    t->second->Ready(s->second.seat, Now());
+    Drain(*t->second);
+    return "ready " + account;
+  }
   if (verb == "tables") {
     std::ostringstream out;
     out << tables_.size() << " tables, " << sessions_.size() << " players, " << RoundsPlayed() << " rounds";
@@ -491,7 +508,7 @@ std::string GameServer::Command(const std::string& line) {
     }
     return out.str();
   }
-  return "commands: kick ACCOUNT [notice] | tables";
+  return "commands: kick ACCOUNT [notice] | drop ACCOUNT | ready ACCOUNT | tables";
 }
 
 }  // namespace zandorel::server
