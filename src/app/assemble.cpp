@@ -4,6 +4,8 @@
 #include "flow/table_play.h"
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"
+#include "link/proxy.h"
+#include "link/reconnect.h"
 #include "link/table_keys.h"
 #include "media/sound.h"
 
@@ -18,6 +20,8 @@ void AssembleClient(Client& c) {
   InstallTableKeys(c);
   InstallRulesInput(c);
   InstallSound(c);
+  InstallProxy(c);
+  InstallReconnect(c);
 }
 
 }  // namespace zandorel
