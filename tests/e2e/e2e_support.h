@@ -182,6 +182,13 @@ class ScriptedServer {
     return p;
   }
   void SendBytes(const std::uint8_t* data, std::size_t n) { send(conn_, data, n, MSG_NOSIGNAL); }
+  void SendBytes(const std::vector<std::uint8_t>& data) { SendBytes(data.data(), data.size()); }
+  // Exactly n bytes, or nothing when they do not come in time.
+  std::optional<std::vector<std::uint8_t>> ReceiveBytes(std::size_t n, int timeoutMs = 10000) {
+    std::vector<std::uint8_t> out(n);
+    if (!ReadFull(conn_, out.data(), n, timeoutMs)) return std::nullopt;
+    return out;
+  }
   void Send(const Packet& p) { SendBytes(p.bytes.data(), p.bytes.size()); }
   // True when the client closed its end (read gives end of stream) within the time.
   bool PeerClosed(int timeoutMs = 5000) {
@@ -230,6 +237,7 @@ class ClientProcess {
     }
     if (auto_ >= 0) close(auto_);
   }
+  pid_t pid() const { return pid_; }
   // Waits for the process to end; its exit status, or nothing when it is still running.
   std::optional<int> WaitExit(std::chrono::milliseconds limit = 10s) {
     if (exited_) return status_;

@@ -407,7 +407,8 @@ void GameServer::Relogin(Conn& c, const Packet& p) {
   for (std::size_t i = from; i < s.sent.size(); ++i) Queue(c, s.sent[i].second);
   Table& table = *tables_[s.table];
   table.LinkBack(s.seat);
-  Log("re-login: " + s.account + " (" + std::to_string(s.sent.size() - from) + " packets replayed)");
+  Log("re-login: " + s.account + " after stamp " + std::to_string(stamp) + " (" + std::to_string(s.sent.size() - from) +
+      " packets replayed)");
   Drain(table);
 }
 
