@@ -204,6 +204,15 @@ class ScriptedServer {
   int port_ = 0;
 };
 
+// In a forked child: becomes the program args[0] with these arguments, or ends with 127.
+[[noreturn]] inline void Exec(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 // The client process, offscreen, with its own window folder and automation port.
 class ClientProcess {
  public:
@@ -223,11 +232,7 @@ class ClientProcess {
       dup2(fd, 2);
       std::vector<std::string> all = {BinDir() + "/zandorel"};
       all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
+      Exec(all);
     }
   }
   ~ClientProcess() {

@@ -38,11 +38,7 @@ class ServerProcess {
       std::vector<std::string> all = {BinDir() + "/zandorel-server", "--port", std::to_string(port), "--http-port", "0",
                                       "--data", folder + "/data", "--secret-file", secret};
       all.insert(all.end(), extra.begin(), extra.end());
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
+      Exec(all);
     }
     close(out[1]);
     close(in[0]);

@@ -45,12 +45,7 @@ class ToolProcess {
       const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
       dup2(out, 1);
       dup2(out, 2);
-      std::vector<std::string> all = args;
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
+      Exec(args);
     }
     setpgid(pid_, pid_);
     listening_ = Eventually([&] { return Accepts(port); }, 5s);
