@@ -171,10 +171,12 @@ void ConnectThroughProxy(Client& c) {
   const bool connected = WaitForProxyConnection(c);
   st.proxy.ProxyConnectWaiting = false;
   if (!connected) {
+    // Closed meanwhile by the table itself (a leave during the wait): nothing to tell.
+    const bool leftMeanwhile = socket.State() == sock::Closed;
     socket.Close();
     // A reconnect tries again on its own and has its own last word; elsewhere the player learns
     // at once that the proxy is out of reach.
-    if (!c.forms.frmReconnect.loaded) c.ports.dialogs->MessageBox(kProxyRequestFailed, "");
+    if (!leftMeanwhile && !c.forms.frmReconnect.loaded) c.ports.dialogs->MessageBox(kProxyRequestFailed, "");
     return;
   }
   // Whatever ran during the wait, the handshake's bytes are the proxy's, not the server's.

@@ -202,6 +202,15 @@ TEST(ProxyConnection, AProxyOutOfReachIsGivenUpAfterTenSecondsAtMost) {
     EXPECT_FALSE(t.c.st.link.LoginPending);
     EXPECT_FALSE(t.c.st.link.TaskArmed[LinkWatchTask]);
   }
+
+  // The lobby sends the table away while the proxy is still waited for: the wait ends, silently.
+  FakeTable left;
+  left.connectDelayMs.reset();
+  left.At(2000, [&] { left.Message(kMsgLeave); });
+  ASSERT_TRUE(left.Start(ProxyLine()));
+  EXPECT_LT(left.now, 2100);
+  EXPECT_TRUE(left.dialogs.shown.empty());
+  EXPECT_TRUE(left.socket.sent.empty());
 }
 
 }  // namespace
