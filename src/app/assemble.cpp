@@ -8,6 +8,8 @@
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"
 #include "link/sound_settings.h"
+#include "link/proxy.h"
+#include "link/reconnect.h"
 #include "link/table_keys.h"
 #include "media/sound.h"
 
@@ -26,6 +28,8 @@ void AssembleClient(Client& c) {
   InstallSoundSettingsInput(c);
   InstallSeats(c);
   InstallDealAuction(c);
+  InstallProxy(c);
+  InstallReconnect(c);
 }
 
 }  // namespace zandorel

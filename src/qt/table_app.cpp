@@ -1,6 +1,9 @@
 #include "qt/table_app.h"
 
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 
 #include "link/exit_confirm.h"
@@ -40,6 +43,8 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
     OnSocketClose(*client_);
     AfterEvent();
   };
+  if (const char* scale = std::getenv("ZANDOREL_TIMER_SCALE"); scale && *scale)
+    timerScale_ = std::clamp(std::atoi(scale), 1, 100);
   dialogs_.beforeShow = [this] { AfterEvent(); };
   system_.beforeEnd = [this] {
     if (listener_) listener_->Stop();
@@ -127,7 +132,8 @@ void TableApp::SyncTimers() {
   for (auto& [name, b] : timers_) {
     const Control& ctl = *b.control;
     bool on = ctl.enabled && ctl.interval > 0;
-    if (on && (!b.timer->isActive() || b.timer->interval() != ctl.interval)) b.timer->start(ctl.interval);
+    const int interval = std::max(1, ctl.interval / timerScale_);
+    if (on && (!b.timer->isActive() || b.timer->interval() != interval)) b.timer->start(interval);
     if (!on && b.timer->isActive()) b.timer->stop();
   }
 }

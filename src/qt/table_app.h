@@ -49,6 +49,9 @@ class TableApp : public QObject {
   std::unique_ptr<WindowListener> listener_;
   std::unique_ptr<AutomationServer> automation_;
   bool inAfterEvent_ = false;
+  // Tests that must see minutes of the client's timers pass in seconds run them this many times
+  // faster (ZANDOREL_TIMER_SCALE, 1 to 100); 1 otherwise.
+  int timerScale_ = 1;
 };
 
 }  // namespace zandorel

@@ -184,6 +184,19 @@ struct Rings {
   std::uint32_t ProxyReplyRead = 0;
 };
 
+// The proxy handshake on the current connection.
+struct ProxyState {
+  std::uint8_t ProxyStep = 0;
+  // The TCP connection to the proxy is being waited for; no second one starts meanwhile.
+  bool ProxyConnectWaiting = false;
+};
+
+// The attempts after a lost link, counted from the moment the reconnect window is loaded.
+struct ReconnectState {
+  std::int16_t ReconnectCountdown = 0;
+  std::int16_t ReconnectAttempts = 0;
+};
+
 struct TableState {
   // Seats and players, by relative position (0 own, 1 left, 2 right).
   std::array<SeatRecord, kSeatCount> Seats{};
@@ -197,6 +210,8 @@ struct TableState {
   SoundSwitches sound;
   AuctionState auction;
   Rings rings;
+  ProxyState proxy;
+  ReconnectState reconnect;
 
   // The own seat's mask lives in Seats[0].SeatMask.
   std::uint8_t OwnMask() const { return Seats[0].SeatMask; }
@@ -319,6 +334,18 @@ void VisitFields(Rings& f, Visit&& visit) {
 }
 
 template <class Visit>
+void VisitFields(ProxyState& f, Visit&& visit) {
+  visit("ProxyStep", f.ProxyStep, FieldKind::Plain);
+  visit("ProxyConnectWaiting", f.ProxyConnectWaiting, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(ReconnectState& f, Visit&& visit) {
+  visit("ReconnectCountdown", f.ReconnectCountdown, FieldKind::Plain);
+  visit("ReconnectAttempts", f.ReconnectAttempts, FieldKind::Plain);
+}
+
+template <class Visit>
 void VisitFields(SeatRecord& f, Visit&& visit) {
   visit("Account", f.Account, FieldKind::Plain);
   visit("RoundScore", f.RoundScore, FieldKind::Plain);
@@ -366,6 +393,8 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.sound, visit);
   VisitFields(st.auction, visit);
   VisitFields(st.rings, visit);
+  VisitFields(st.proxy, visit);
+  VisitFields(st.reconnect, visit);
 }
 
 // Seat addressing. Only the low four bits of a mask byte count.

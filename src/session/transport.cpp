@@ -107,7 +107,8 @@ bool RunSendTask(Client& c) {
   bool sent = false;
   if (SendUnread(st) < kPacket) {
     st.link.TaskArmed[SendTask] = false;
-  } else if (c.ports.socket->State() == sock::Connected) {
+  } else if (c.ports.socket->State() == sock::Connected && st.link.LinkReady) {
+    // Until the proxy has opened the route the socket talks to the proxy: packets wait.
     sent = true;
     std::array<std::uint8_t, kPacketSize> out{};
     for (auto& b : out) {

@@ -135,7 +135,35 @@ FrmExit::FrmExit() : SmallForm("frmExit") {
   Register("pbCloseMe", pbCloseMe);
   Register("pbCancel", pbCancel);
 }
-FrmReconnect::FrmReconnect() : SmallForm("frmReconnect") {}
+FrmReconnect::FrmReconnect() : SmallForm("frmReconnect") {
+  caption = "重连";
+  width = 4200;
+  height = 2250;
+  TimerReconnect.interval = 1;
+  TimerCount.interval = 3000;
+  lbReconnect.caption = "发现网络断开，需要重连吗？";
+  lbReconnect.left = 40;
+  lbReconnect.top = 30;
+  lbReconnect.width = 200;
+  lbReconnect.height = 22;
+  lbReconnect.forecolor = 0xFFFFFF;
+  lbTime.caption = "30 秒后自动重连";
+  lbTime.left = 70;
+  lbTime.top = 62;
+  lbTime.width = 140;
+  lbTime.height = 20;
+  lbTime.forecolor = 0xFFD060;
+  pbReconnect.left = 52;
+  pbReconnect.top = 100;
+  pbCancel.left = 163;
+  pbCancel.top = 100;
+  Register("TimerReconnect", TimerReconnect);
+  Register("TimerCount", TimerCount);
+  Register("lbTime", lbTime);
+  Register("lbReconnect", lbReconnect);
+  Register("pbReconnect", pbReconnect);
+  Register("pbCancel", pbCancel);
+}
 TalkForm::TalkForm() : SmallForm("Talk") {
   Register("Text1", Text1);
   Register("Label1", Label1);

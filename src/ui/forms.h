@@ -114,6 +114,12 @@ struct FrmExit : SmallForm {
 // The reconnect window: counts the attempts after a lost link.
 struct FrmReconnect : SmallForm {
   FrmReconnect();
+  Control TimerReconnect = MakeControl(ControlKind::Timer);  // counts down to the first attempt
+  Control TimerCount = MakeControl(ControlKind::Timer);  // one attempt every three seconds
+  Control lbTime = MakeControl(ControlKind::Label);  // seconds until the automatic attempt
+  Control lbReconnect = MakeControl(ControlKind::Label);  // what happened
+  Control pbReconnect = MakeControl(ControlKind::Image);
+  Control pbCancel = MakeControl(ControlKind::Image);
 };
 // The chat history.
 struct TalkForm : SmallForm {

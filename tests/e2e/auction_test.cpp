@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "real_server.h"
+#include "server_process.h"
 #include "rules/card_code.h"
 #include "server/loopback_client.h"
 #include "session/table_state.h"

@@ -182,6 +182,13 @@ class ScriptedServer {
     return p;
   }
   void SendBytes(const std::uint8_t* data, std::size_t n) { send(conn_, data, n, MSG_NOSIGNAL); }
+  void SendBytes(const std::vector<std::uint8_t>& data) { SendBytes(data.data(), data.size()); }
+  // Exactly n bytes, or nothing when they do not come in time.
+  std::optional<std::vector<std::uint8_t>> ReceiveBytes(std::size_t n, int timeoutMs = 10000) {
+    std::vector<std::uint8_t> out(n);
+    if (!ReadFull(conn_, out.data(), n, timeoutMs)) return std::nullopt;
+    return out;
+  }
   void Send(const Packet& p) { SendBytes(p.bytes.data(), p.bytes.size()); }
   // True when the client closed its end (read gives end of stream) within the time.
   bool PeerClosed(int timeoutMs = 5000) {
@@ -196,6 +203,15 @@ class ScriptedServer {
   int conn_ = -1;
   int port_ = 0;
 };
+
+// In a forked child: becomes the program args[0] with these arguments, or ends with 127.
+[[noreturn]] inline void Exec(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
 
 // The client process, offscreen, with its own window folder and automation port.
 class ClientProcess {
@@ -216,11 +232,7 @@ class ClientProcess {
       dup2(fd, 2);
       std::vector<std::string> all = {BinDir() + "/zandorel"};
       all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
+      Exec(all);
     }
   }
   ~ClientProcess() {
@@ -230,6 +242,7 @@ class ClientProcess {
     }
     if (auto_ >= 0) close(auto_);
   }
+  pid_t pid() const { return pid_; }
   // Waits for the process to end; its exit status, or nothing when it is still running.
   std::optional<int> WaitExit(std::chrono::milliseconds limit = 10s) {
     if (exited_) return status_;

@@ -1,7 +1,7 @@
 // The real client against the real reference server, with a ticket made as a lobby makes it.
 #include <gtest/gtest.h>
 
-#include "real_server.h"
+#include "server_process.h"
 
 namespace zandorel::e2e {
 namespace {

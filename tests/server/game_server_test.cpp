@@ -288,6 +288,47 @@ TEST_F(GameServerTest, ReconnectWithinTheGraceCatchesUpWithoutGapsOrRepeats) {
   EXPECT_EQ(store->Find("ann")->disconnects, 1);
 }
 
+TEST_F(GameServerTest, TheOperatorDropsALinkAndTheSeatWaitsOnlyForTheGrace) {
+  TableConfig table = Quick();
+  table.graceSeconds = 1.5;
+  table.bidSeconds = 60;  // nothing moves on its own while the test looks
+  Start(table);
+  ScriptedPlayer ann(server->port(), "ann");
+  ann.Login();
+  ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
+  EXPECT_EQ(server->Command("ready ann"), "ready ann");
+  ASSERT_TRUE(Until([&] { return !ann.Got<sent::RoundStart>().empty(); }, 5, {&ann}));
+  ann.link->Poll();
+  // The client names the deal as the last packet it saw; the auction's first steps came after it.
+  const auto& got = ann.link->received;
+  const auto deal = std::find_if(got.begin(), got.end(), [](const Packet& p) { return p.MessageType() == msg::RoundStart; });
+  const std::uint16_t seen = Stamp(*deal);
+
+  EXPECT_EQ(server->Command("drop ann"), "dropped ann");
+  EXPECT_TRUE(Until([&] { return !ann.link->Poll() && ann.link->ClosedByServer(); }, 5)) << "the link is closed";
+  EXPECT_EQ(server->Command("drop ann"), "drop: ann has no link");
+  EXPECT_EQ(server->Command("drop nobody"), "drop: no such player: nobody");
+  EXPECT_NE(server->Command("tables").find("ann(away)"), std::string::npos);
+
+  // Back within the grace with the last stamp seen: accepted, nothing missed, nothing repeated.
+  LoopbackClient back(server->port());
+  back.Send(ReloginPacket("ann", ann.ticket, seen));
+  ASSERT_TRUE(Until([&] { return back.Poll() && back.received.size() >= 2; }, 5));
+  EXPECT_TRUE(wire::Decode<sent::ReconnectResult>(back.received[0])->accepted);
+  for (std::size_t i = 1; i < back.received.size(); ++i) EXPECT_EQ(Stamp(back.received[i]), seen + i) << i;
+  EXPECT_EQ(back.received[1].MessageType(), msg::BidUpdate);
+  EXPECT_EQ(server->Command("tables").find("(away)"), std::string::npos);
+
+  // Away for longer than the grace: the seat is given up and a re-login finds nothing to take up.
+  back.Close();
+  Until([] { return false; }, 2.0);
+  LoopbackClient late(server->port());
+  late.Send(ReloginPacket("ann", ann.ticket, seen));
+  ASSERT_TRUE(Until([&] { return late.Poll() && !late.received.empty(); }, 5));
+  EXPECT_EQ(DecodeAll<sent::ReconnectResult>(late.received), std::vector<sent::ReconnectResult>{{false}});
+  EXPECT_EQ(server->TableCount(), 0u);
+}
+
 TEST_F(GameServerTest, ANewerLoginOfTheSameAccountForcesTheOlderOut) {
   Start(Quick());
   ScriptedPlayer first(server->port(), "ann");

@@ -16,7 +16,7 @@ std::vector<std::string> With(std::vector<std::string> extra) {
 TEST(Options, ReadsTheCommandLine) {
   std::string error;
   const auto o = ParseOptions(With({"--turn-seconds", "15", "--bot-delay", "0.5", "--wild", "off", "--seed", "99",
-                                    "--stake", "50", "--start-gold", "700", "--grace", "10"}),
+                                    "--stake", "50", "--start-gold", "700", "--grace", "10", "--bid-seconds", "3"}),
                               error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->config.port, 0);
@@ -31,6 +31,7 @@ TEST(Options, ReadsTheCommandLine) {
   EXPECT_EQ(o->config.table.roomStake, 50);
   EXPECT_EQ(o->config.startGold, 700);
   EXPECT_DOUBLE_EQ(o->config.table.graceSeconds, 10);
+  EXPECT_EQ(o->config.table.bidSeconds, 3);
   EXPECT_EQ(o->config.host, "127.0.0.1");
 }
 

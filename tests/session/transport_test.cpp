@@ -126,7 +126,9 @@ TEST_F(Connected, FullReceiveRingRestoresTheLobbyAndEnds) {
 TEST_F(Connected, StampOfTheLastReceivedPacketGoesOutExceptAfterReconnectResult) {
   t.Deliver(Typed(200, 0x12, 0x34));
   t.Advance(150);
-  t.Deliver(Typed(msg::ReconnectResult, 0x99, 0x99));
+  Packet relogin = Typed(msg::ReconnectResult, 0x99, 0x99);
+  relogin[15] = 1;  // accepted: a refusal would end the client here
+  t.Deliver(relogin);
   t.Advance(150);
   QueuePacket(t.c, Packet::OfType(msg::KeepAlive));
   t.Deliver(Typed(200, 0x56, 0x78));  // arrives after queuing: not in the queued packet

@@ -407,7 +407,8 @@ void GameServer::Relogin(Conn& c, const Packet& p) {
   for (std::size_t i = from; i < s.sent.size(); ++i) Queue(c, s.sent[i].second);
   Table& table = *tables_[s.table];
   table.LinkBack(s.seat);
-  Log("re-login: " + s.account + " (" + std::to_string(s.sent.size() - from) + " packets replayed)");
+  Log("re-login: " + s.account + " after stamp " + std::to_string(stamp) + " (" + std::to_string(s.sent.size() - from) +
+      " packets replayed)");
   Drain(table);
 }
 
@@ -479,6 +480,23 @@ std::string GameServer::Command(const std::string& line) {
     Drain(*t->second);
     return "kicked " + account;
   }
+  if (verb == "drop" || verb == "ready") {
+    std::string account;
+    in >> account;
+    auto s = sessions_.find(account);
+    if (s == sessions_.end()) return verb + ": no such player: " + Printable(account);
+    if (verb == "drop") {
+      // As if the network had failed: the link closes without a word and the seat waits the grace.
+      if (s->second.fd < 0) return "drop: " + account + " has no link";
+      DropConn(s->second.fd);
+      return "dropped " + account;
+    }
+    auto t = tables_.find(s->second.table);
+    if (t == tables_.end()) return "ready: no table";
+    t->second->Ready(s->second.seat, Now());
+    Drain(*t->second);
+    return "ready " + account;
+  }
   if (verb == "tables") {
     std::ostringstream out;
     out << tables_.size() << " tables, " << sessions_.size() << " players, " << RoundsPlayed() << " rounds";
@@ -491,7 +509,7 @@ std::string GameServer::Command(const std::string& line) {
     }
     return out.str();
   }
-  return "commands: kick ACCOUNT [notice] | tables";
+  return "commands: kick ACCOUNT [notice] | drop ACCOUNT | ready ACCOUNT | tables";
 }
 
 }  // namespace zandorel::server

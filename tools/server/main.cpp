@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::cerr << "zandorel-server: " << error << "\nusage: zandorel-server --port P --http-port H --data DIR"
-              << " --secret-file F [--turn-seconds N] [--bot-delay SECONDS] [--wild on|off] [--seed N]"
+              << " --secret-file F [--turn-seconds N] [--bid-seconds N] [--bot-delay SECONDS] [--wild on|off] [--seed N]"
               << " [--host A] [--stake N] [--start-gold N] [--grace SECONDS]\n";
     return 2;
   }

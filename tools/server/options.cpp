@@ -53,6 +53,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       ok = !v.empty();
     } else if (name == "--turn-seconds") {
       ok = Number(v, 1, 255, o.config.table.turnSeconds);
+    } else if (name == "--bid-seconds") {
+      ok = Number(v, 1, 255, o.config.table.bidSeconds);
     } else if (name == "--bot-delay") {
       ok = Seconds(v, 0, 3600, o.config.table.botDelay);
     } else if (name == "--wild") {
