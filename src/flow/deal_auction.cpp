@@ -8,6 +8,7 @@
 #include "flow/hand_display.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
+#include "flow/turn_play.h"
 #include "media/card_face.h"
 #include "media/picture_tables.h"
 #include "media/sound.h"
@@ -86,20 +87,6 @@ void SortOwnHand(Client& c, bool landlordKnown) {
     m.BringToFront(m.LocationPic);
     m.BringToFront(m.Location);
   }
-}
-
-// The fan of an opponent's hidden hand, for n cards in the back style of the moment.
-void ShowFan(Client& c, int fan, int n) {
-  if (n < 1 || n > kHandSlots) throw std::runtime_error("a hidden hand of " + std::to_string(n) + " cards");
-  MainForm& m = c.forms.main;
-  Control& image = m.shanImage[std::size_t(fan)];
-  const bool second = SecondBackStyle(c.st);
-  LoadPicture(image, c.st.pictures.BackPictureIds, (second ? kHandSlots : 0) + n - 1);
-  const FanSize size = FanPictureSize(n, second);
-  image.width = size.width * double(c.st.layout.ScaleX);
-  image.height = size.height * double(c.st.layout.ScaleY);
-  m.BringToFront(image);
-  image.visible = true;
 }
 
 // The own seat is asked to bid: the bids above the base score and the no-bid, and its bid clock.
@@ -224,6 +211,19 @@ FanSize FanPictureSize(int n, bool secondStyle) {
   return {int(std::lround(kOneW + (fullW - kOneW) * t)), int(std::lround(kOneH + (fullH - kOneH) * t))};
 }
 
+void ShowFan(Client& c, int fan, int n) {
+  if (n < 1 || n > kHandSlots) throw std::runtime_error("a hidden hand of " + std::to_string(n) + " cards");
+  MainForm& m = c.forms.main;
+  Control& image = m.shanImage[std::size_t(fan)];
+  const bool second = SecondBackStyle(c.st);
+  LoadPicture(image, c.st.pictures.BackPictureIds, (second ? kHandSlots : 0) + n - 1);
+  const FanSize size = FanPictureSize(n, second);
+  image.width = size.width * double(c.st.layout.ScaleX);
+  image.height = size.height * double(c.st.layout.ScaleY);
+  m.BringToFront(image);
+  image.visible = true;
+}
+
 void PlaceClock(Client& c, int s) {
   MainForm& m = c.forms.main;
   const double sx = c.st.layout.ScaleX, sy = c.st.layout.ScaleY;
@@ -236,9 +236,9 @@ void PlaceClock(Client& c, int s) {
   m.Number[0].top = m.Time_Img.top + 5 * sy;
 }
 
-void StartClock(Client& c) {
+void StartClock(Client& c, int seconds) {
   MainForm& m = c.forms.main;
-  c.rules.CountdownSeconds = kBidSeconds;
+  c.rules.CountdownSeconds = std::int16_t(seconds);
   ShowCountdown(c, kClockGreen);
   m.Number[0].visible = true;
   m.Time_Img.visible = true;
@@ -354,8 +354,8 @@ void RunTurnCountdownTask(Client& c) {
   st.round.MayPlay = false;
   HideChuPai(c);
   for (std::size_t k = 0; k < 3; ++k) m.Operation[k].visible = false;
-  // The own turn's time-out (a pass or the lowest single) is the turn flow's; the auction only ever
-  // runs this clock for the other seats.
+  // Another seat's clock acts for nobody.
+  if (st.auction.OwnPlayTurn) ActForOwnTurn(c);
   HideClock(c);
   seconds = st.round.TurnSeconds;
   ArmTask(st, TurnCountdownTask, false);

@@ -41,6 +41,14 @@ void ResetTableDisplay(Client& c) {
   m.imgDizhu.visible = false;
   for (Control& x : m.imgWugokuang) x.visible = false;
   for (Control& x : m.imgWugo) x.visible = false;
+  // Nothing of the last round lies on the table any more.
+  st.trick.TrickImages = {};
+  st.trick.PrevTrickImages = {};
+  st.trick.WildFrameSlots = {};
+  st.trick.OpponentNextSlot = {};
+  st.plays.BombLog[0] = 0;
+  // The round opens with a pass that nobody made.
+  st.plays.SuppressPassBubble = true;
   for (auto& reset : c.roundDisplayResets) reset();
 }
 

@@ -168,6 +168,33 @@ struct AuctionState {
   CardCode SecondCard = 0;
 };
 
+inline constexpr int kTrickRows = 21;      // rows 0..19 image indexes, row 20 their number
+inline constexpr int kTrickCountRow = 20;
+inline constexpr int kWildFrameRows = 6;   // rows 0..4 frame elements, row 5 their number
+inline constexpr int kWildFrameCountRow = 5;
+
+// What each seat shows on the table, by relative position in the inner index: the picture elements
+// of its latest play and of the play before it, the wild-card frames laid over its cards, and for
+// the left and right seats the first hand slot not yet played.
+struct TrickState {
+  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> TrickImages{};
+  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> PrevTrickImages{};
+  std::array<std::array<std::int16_t, kSeatCount>, kWildFrameRows> WildFrameSlots{};
+  std::array<std::int16_t, 2> OpponentNextSlot{};  // 0 left, 1 right
+};
+
+inline constexpr int kBombLogSize = 41;  // element 0 counts the elements used after it
+
+// What the round's plays leave for the settlement, and the round's first pass (which nobody made).
+struct PlayRecords {
+  // Pairs (pattern, rank) of every bomb and rocket of the round, in the order played.
+  std::array<std::int16_t, kBombLogSize> BombLog{};
+  // The next pass shown gets no bubble and no sound.
+  bool SuppressPassBubble = false;
+  // The room's stake as the last settlement gave it.
+  std::int32_t RoomStake = 0;
+};
+
 // Rings between the socket and the program.
 struct Rings {
   std::array<std::uint8_t, kRingSize> ReceiveRing{};
@@ -212,6 +239,8 @@ struct TableState {
   Rings rings;
   ProxyState proxy;
   ReconnectState reconnect;
+  TrickState trick;
+  PlayRecords plays;
 
   // The own seat's mask lives in Seats[0].SeatMask.
   std::uint8_t OwnMask() const { return Seats[0].SeatMask; }
@@ -346,6 +375,21 @@ void VisitFields(ReconnectState& f, Visit&& visit) {
 }
 
 template <class Visit>
+void VisitFields(TrickState& f, Visit&& visit) {
+  visit("TrickImages", f.TrickImages, FieldKind::Plain);
+  visit("PrevTrickImages", f.PrevTrickImages, FieldKind::Plain);
+  visit("WildFrameSlots", f.WildFrameSlots, FieldKind::Plain);
+  visit("OpponentNextSlot", f.OpponentNextSlot, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(PlayRecords& f, Visit&& visit) {
+  visit("BombLog", f.BombLog, FieldKind::Plain);
+  visit("SuppressPassBubble", f.SuppressPassBubble, FieldKind::Plain);
+  visit("RoomStake", f.RoomStake, FieldKind::Plain);
+}
+
+template <class Visit>
 void VisitFields(SeatRecord& f, Visit&& visit) {
   visit("Account", f.Account, FieldKind::Plain);
   visit("RoundScore", f.RoundScore, FieldKind::Plain);
@@ -395,6 +439,8 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.rings, visit);
   VisitFields(st.proxy, visit);
   VisitFields(st.reconnect, visit);
+  VisitFields(st.trick, visit);
+  VisitFields(st.plays, visit);
 }
 
 // Seat addressing. Only the low four bits of a mask byte count.
