@@ -3,8 +3,10 @@
 #include "chrome/chrome_input.h"
 #include "flow/deal_auction.h"
 #include "flow/seats.h"
+#include "flow/settlement.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
+#include "flow/turn_play.h"
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"
 #include "link/sound_settings.h"
@@ -28,6 +30,8 @@ void AssembleClient(Client& c) {
   InstallSoundSettingsInput(c);
   InstallSeats(c);
   InstallDealAuction(c);
+  InstallTurnPlay(c);
+  InstallSettlement(c);
   InstallProxy(c);
   InstallReconnect(c);
 }
