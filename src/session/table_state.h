@@ -164,6 +164,33 @@ struct Rings {
   std::uint32_t ProxyReplyRead = 0;
 };
 
+inline constexpr int kTrickRows = 21;      // rows 0..19 image indexes, row 20 their number
+inline constexpr int kTrickCountRow = 20;
+inline constexpr int kWildFrameRows = 6;   // rows 0..4 frame elements, row 5 their number
+inline constexpr int kWildFrameCountRow = 5;
+
+// What each seat shows on the table, by relative position in the inner index: the picture elements
+// of its latest play and of the play before it, the wild-card frames laid over its cards, and for
+// the left and right seats the first hand slot not yet played.
+struct TrickState {
+  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> TrickImages{};
+  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> PrevTrickImages{};
+  std::array<std::array<std::int16_t, kSeatCount>, kWildFrameRows> WildFrameSlots{};
+  std::array<std::int16_t, 2> OpponentNextSlot{};  // 0 left, 1 right
+  // The own hand is in the plain order; the sort button then switches to the grouped order.
+  bool PlainOrderShown = false;
+};
+
+// Marks of the pointer and the keyboard: which buttons show their face under the mouse, and the
+// two halves of the chat key (Alt, then C, or the other way round).
+struct InputMarks {
+  std::array<bool, 9> ButtonHover{};
+  std::array<bool, 6> OperationHover{};
+  std::array<bool, 4> BidHover{};
+  bool ChatKeyAlt = false;
+  bool ChatKeyC = false;
+};
+
 struct TableState {
   // Seats and players, by relative position (0 own, 1 left, 2 right).
   std::array<SeatRecord, kSeatCount> Seats{};
@@ -176,6 +203,8 @@ struct TableState {
   PictureTables pictures;
   SoundSwitches sound;
   Rings rings;
+  TrickState trick;
+  InputMarks marks;
 
   // The own seat's mask lives in Seats[0].SeatMask.
   std::uint8_t OwnMask() const { return Seats[0].SeatMask; }
@@ -284,6 +313,24 @@ void VisitFields(Rings& f, Visit&& visit) {
 }
 
 template <class Visit>
+void VisitFields(TrickState& f, Visit&& visit) {
+  visit("TrickImages", f.TrickImages, FieldKind::Plain);
+  visit("PrevTrickImages", f.PrevTrickImages, FieldKind::Plain);
+  visit("WildFrameSlots", f.WildFrameSlots, FieldKind::Plain);
+  visit("OpponentNextSlot", f.OpponentNextSlot, FieldKind::Plain);
+  visit("PlainOrderShown", f.PlainOrderShown, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(InputMarks& f, Visit&& visit) {
+  visit("ButtonHover", f.ButtonHover, FieldKind::Plain);
+  visit("OperationHover", f.OperationHover, FieldKind::Plain);
+  visit("BidHover", f.BidHover, FieldKind::Plain);
+  visit("ChatKeyAlt", f.ChatKeyAlt, FieldKind::Plain);
+  visit("ChatKeyC", f.ChatKeyC, FieldKind::Plain);
+}
+
+template <class Visit>
 void VisitFields(SeatRecord& f, Visit&& visit) {
   visit("Account", f.Account, FieldKind::Plain);
   visit("RoundScore", f.RoundScore, FieldKind::Plain);
@@ -330,6 +377,8 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.pictures, visit);
   VisitFields(st.sound, visit);
   VisitFields(st.rings, visit);
+  VisitFields(st.trick, visit);
+  VisitFields(st.marks, visit);
 }
 
 // Seat addressing. Only the low four bits of a mask byte count.
