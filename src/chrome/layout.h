@@ -24,6 +24,15 @@ std::vector<SkinPiece> FramePieces(const MainForm& m);
 void LayoutFirstPass(Client& c);
 void LayoutSecondPass(Client& c);
 
+// Sizes of the card pictures in pixels as stored: the full set, and the set for the reduced scale
+// (whose pictures are drawn at that scale already, so they are not scaled again).
+inline constexpr double kCardPictureWidth = 92, kCardPictureHeight = 122;
+inline constexpr double kSmallCardPictureWidth = 72, kSmallCardPictureHeight = 95;
+// Cards lying on the table and the other seats' cards, in design pixels.
+inline constexpr double kTableCardWidth = 80, kTableCardHeight = 108;
+// The box of a speech bubble, in design pixels.
+inline constexpr double kBubbleWidth = 134, kBubbleHeight = 120;
+
 // Places a table control from design pixels, scaled.
 void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double w, double h);
 
@@ -38,8 +47,5 @@ inline constexpr int kPictureCloseFaces = 1009;
 inline constexpr int kPictureLandlord = 1012;
 inline constexpr int kPictureClock = 1013;
 inline constexpr int kPictureWildFrame = 1014;
-
-// Element of the table-button picture table that a table button shows when nothing is on it.
-int TableButtonNormalElement(const TableState& st, int k);
 
 }  // namespace zandorel
