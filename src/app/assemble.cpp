@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "flow/hand_display.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
 #include "link/exit_confirm.h"
@@ -17,6 +18,7 @@ void AssembleClient(Client& c) {
   InstallTableButtonInput(c);
   InstallTableKeys(c);
   InstallRulesInput(c);
+  InstallHandDisplayInput(c);
   InstallSound(c);
 }
 
