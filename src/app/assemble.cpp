@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "flow/card_select.h"
 #include "flow/hand_display.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
@@ -18,6 +19,7 @@ void AssembleClient(Client& c) {
   InstallTableButtonInput(c);
   InstallTableKeys(c);
   InstallRulesInput(c);
+  InstallCardSelectInput(c);
   InstallHandDisplayInput(c);
   InstallSound(c);
 }
