@@ -1,5 +1,6 @@
 #include "app/assemble.h"
 
+#include "flow/button_hover.h"
 #include "flow/card_select.h"
 #include "flow/hand_display.h"
 #include "flow/table_buttons.h"
@@ -20,6 +21,7 @@ void AssembleClient(Client& c) {
   InstallTableKeys(c);
   InstallRulesInput(c);
   InstallCardSelectInput(c);
+  InstallButtonHover(c);
   InstallHandDisplayInput(c);
   InstallSound(c);
 }
