@@ -219,9 +219,11 @@ void LayoutSecondPass(Client& c) {
   m.Speak[1].exists = m.Speak[2].exists = true;
   PlaceScaled(st, m.Speak[1], 96, 52, kBubbleWidth, kBubbleHeight);
   PlaceScaled(st, m.Speak[2], 1024 - 96 - kBubbleWidth, 52, kBubbleWidth, kBubbleHeight);
-  // The fans of the hidden hands, beside the heads.
-  PlaceScaled(st, m.shanImage[0], 106, 110, 193, 141);
-  PlaceScaled(st, m.shanImage[1], 1024 - 106 - 193, 110, 193, 141);
+  // The fans of the hidden hands beside the heads, at the size of a dealt hand: below the landlord
+  // marks and the advert panels, the right fan leaving room for the widest fan before the right head.
+  const DesignSize dealt = kFanSizes[0][16];
+  PlaceScaled(st, m.shanImage[0], 106, 166, dealt.width, dealt.height);
+  PlaceScaled(st, m.shanImage[1], 1024 - 106 - kFanSizes[1][19].width, 166, dealt.width, dealt.height);
 
   // The card pictures: element 0 of each array is the prototype every further element copies. Own
   // cards show their pictures at their own size for the scale; the other seats' cards, and every
