@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "qt/pictures.h"
@@ -134,39 +136,92 @@ void FormView::Sync() {
     }
   }
   syncing_ = false;
-  std::uint64_t snap = Snapshot();
-  if (snap != painted_) {
-    painted_ = snap;
+  next_.clear();
+  LookOf(next_);
+  if (next_.size() != looks_.size()) {
     update();
-  }
-}
-
-std::uint64_t FormView::Snapshot() const {
-  // A hash of everything the paint draws; equal hashes mean nothing visible changed.
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, std::size_t n) {
-    auto p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  const_cast<Form&>(form_).ForEachControl([&mix](const std::string& name, int index, Control& c) {
-    if (!c.HasGeometry() || c.kind == ControlKind::TextBox || c.kind == ControlKind::Browser) return;
-    mix(name.data(), name.size());
-    char flags[3] = {char(index), char(c.exists), char(c.visible)};
-    mix(flags, sizeof flags);
-    double values[] = {c.left, c.top, c.width, c.height, c.fontsize, double(c.z), double(c.forecolor),
-                       double(c.picture.value_or(-1)), double(c.topindex)};
-    mix(values, sizeof values);
-    mix(c.caption.data(), c.caption.size());
-    for (const auto& item : c.items) {
-      mix(item.data(), item.size());
-      mix("\n", 1);
+  } else {
+    // One rectangle around every change: a region of many small pieces costs the painter more to clip
+    // to than the few pixels it saves.
+    QRegion dirty;
+    bool all = false;
+    for (std::size_t i = 0; i < next_.size() && !all; ++i) {
+      const Look& was = looks_[i];
+      const Look& is = next_[i];
+      if (was.hash == is.hash && was.area == is.area) continue;
+      // Text may run past its box: a changed caption or list repaints the whole window.
+      all = was.spills || is.spills;
+      // Antialiased edges reach a pixel past a control's box.
+      if (!was.area.isEmpty()) dirty += was.area.adjusted(-1, -1, 1, 1);
+      if (!is.area.isEmpty()) dirty += is.area.adjusted(-1, -1, 1, 1);
     }
-  });
-  return h;
+    if (all)
+      update();
+    else if (!dirty.isEmpty())
+      update(dirty.boundingRect());
+  }
+  looks_.swap(next_);
 }
 
-void FormView::paintEvent(QPaintEvent*) {
+namespace {
+
+// Mixes one 64-bit word into a hash (the finaliser of a well-known 64-bit mixer).
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
+std::uint64_t Mix(std::uint64_t h, double v) {
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  return Mix(h, bits);
+}
+
+std::uint64_t Mix(std::uint64_t h, const std::string& text) { return Mix(h, std::uint64_t(std::hash<std::string>{}(text))); }
+
+}  // namespace
+
+void FormView::LookOf(std::vector<Look>& out) const {
+  // The window itself: its size and the skin its frame is painted from.
+  Look window;
+  window.area = rect();
+  window.spills = true;
+  window.hash = Mix(Mix(std::uint64_t(1), form_.width), form_.height);
+  if (const Control* skin = const_cast<Form&>(form_).Find("Skin")) window.hash = Mix(window.hash, std::uint64_t(std::int64_t(skin->picture.value_or(-1))));
+  out.push_back(window);
+  const_cast<Form&>(form_).ForEachControl([this, &out](const std::string&, int, Control& c) {
+    if (!c.HasGeometry() || c.kind == ControlKind::TextBox || c.kind == ControlKind::Browser) return;
+    Look look;
+    // A control out of sight looks the same whatever else it holds.
+    if (!c.exists || !c.visible) {
+      out.push_back(look);
+      return;
+    }
+    look.area = RectOf(c).toAlignedRect();
+    std::uint64_t h = Mix(std::uint64_t(1), std::uint64_t(c.z));
+    h = Mix(h, std::uint64_t(std::int64_t(c.picture.value_or(-1))));
+    h = Mix(h, c.left);
+    h = Mix(h, c.top);
+    if (c.kind == ControlKind::Label || c.kind == ControlKind::ListBox) {
+      look.spills = true;
+      h = Mix(h, std::uint64_t(c.forecolor));
+      h = Mix(h, c.fontsize);
+      h = Mix(h, std::uint64_t(std::int64_t(c.topindex)));
+      h = Mix(h, c.caption);
+      for (const auto& item : c.items) h = Mix(h, item);
+      h = Mix(h, std::uint64_t(c.items.size()));
+    }
+    look.hash = h;
+    out.push_back(look);
+  });
+}
+
+void FormView::paintEvent(QPaintEvent* ev) {
   QPainter p(this);
+  const QRect exposed = ev->rect();
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF all = rect();
@@ -183,7 +238,9 @@ void FormView::paintEvent(QPaintEvent*) {
   std::vector<std::tuple<int, int, std::string, const Control*>> order;
   int seq = 0;
   form_.ForEachControl([&](const std::string& name, int, Control& c) {
-    if (c.exists && c.visible && c.HasGeometry()) order.emplace_back(c.z, seq++, name, &c);
+    // Only what lies in the part being repainted is drawn; the painter clips the rest anyway.
+    if (c.exists && c.visible && c.HasGeometry() && RectOf(c).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(exposed))
+      order.emplace_back(c.z, seq++, name, &c);
   });
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     // The play area is the table itself: every other control lies on it.
@@ -202,8 +259,10 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       if (name == "Pic1") {
         PaintTable(p, r, c.picture);
       } else if (c.picture) {
-        QPixmap pm = Picture(*c.picture);
-        if (!pm.isNull()) p.drawPixmap(r, pm, QRectF(pm.rect()));
+        // On whole pixels, from a copy already at the control's size: a plain copy to the screen.
+        const QRect box = r.toAlignedRect();
+        QPixmap pm = PictureSized(*c.picture, box.size());
+        if (!pm.isNull()) p.drawPixmap(box.topLeft(), pm);
       }
       break;
     }

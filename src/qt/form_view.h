@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/form.h"
 #include "ui/input.h"
@@ -55,9 +56,17 @@ class FormView : public QWidget {
   std::function<void(const InputEvent&)> input_;
   std::map<std::string, QPointer<QLineEdit>> edits_;
   std::map<std::string, QPointer<QTextBrowser>> browsers_;
-  // What the last paint showed; a sync that changes nothing visible repaints nothing.
-  std::uint64_t Snapshot() const;
-  std::uint64_t painted_ = 0;
+  // What each drawn control looked like at the last sync, in the order the form lists them: a sync
+  // that changes nothing visible repaints nothing, and one that changes a few cards repaints only
+  // where they were and are.
+  struct Look {
+    std::uint64_t hash = 0;
+    QRect area;  // where it is drawn, empty when it is not
+    bool spills = false;  // draws text that may run past its own box
+  };
+  void LookOf(std::vector<Look>& out) const;
+  std::vector<Look> looks_;
+  std::vector<Look> next_;
   Hit pressed_;
   bool syncing_ = false;
 };

@@ -17,6 +17,19 @@ QPixmap Picture(int id) {
   return pm;
 }
 
+QPixmap PictureSized(int id, QSize size) {
+  QPixmap pm = Picture(id);
+  if (pm.isNull() || size.isEmpty() || pm.size() == size) return pm;
+  // Cards, buttons and fans are shown at a handful of sizes: each is scaled once, then only copied.
+  static QHash<QPair<int, QPair<int, int>>, QPixmap> cache;
+  const auto key = qMakePair(id, qMakePair(size.width(), size.height()));
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  QPixmap scaled = pm.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  cache.insert(key, scaled);
+  return scaled;
+}
+
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture) {
   if (picture) {
     QPixmap pm = Picture(*picture);

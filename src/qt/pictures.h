@@ -11,6 +11,8 @@ namespace zandorel {
 
 // The picture with this id, or a null pixmap.
 QPixmap Picture(int id);
+// The picture with this id scaled to `size` (smoothly, once), or a null pixmap.
+QPixmap PictureSized(int id, QSize size);
 // The play area with its table picture (a drawn felt when the picture is missing).
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture);
 // The table window's frame and title strip, painted from the skin picture as the model places it.
