@@ -19,10 +19,7 @@ struct Scale {
 const Scale kScales[] = {{false, 1.0, 92, 122}, {true, 0.78125, 72, 95}};
 
 FakeTable& Started(FakeTable& t, const Scale& k) {
-  if (k.small) {
-    t.system.screenW = 800;
-    t.system.screenH = 600;
-  }
+  if (k.small) t.UseSmallScreen();
   EXPECT_TRUE(t.Start());
   return t;
 }

@@ -42,10 +42,7 @@ TEST(ButtonHover, HoverFaceOnceThenRestOnTheBareTable) {
   for (const Case& k : kCases) {
     for (const char* bare : {"Pic1", "imgDilan"}) {
       FakeTable t;
-      if (k.small) {
-        t.system.screenW = 800;
-        t.system.screenH = 600;
-      }
+      if (k.small) t.UseSmallScreen();
       ASSERT_TRUE(t.Start());
       t.c.st.round.StartPending = k.startLook;
       t.c.st.round.RoundCount = 0;

@@ -18,10 +18,7 @@ struct DealtTable {
   MainForm& m = t.c.forms.main;
 
   explicit DealtTable(bool small = false) {
-    if (small) {
-      t.system.screenW = 800;
-      t.system.screenH = 600;
-    }
+    if (small) t.UseSmallScreen();
     EXPECT_TRUE(t.Start());
     ResetTableDisplay(c);
     t.socket.state = sock::Connected;
