@@ -1,6 +1,6 @@
 // What the table costs to show, core and view together, offscreen at full scale (a 1040 × 796 window).
-// The painting benchmarks count the CPU time of the whole process: the painter hands large copies to
-// a pool of threads.
+// The painting benchmarks count the CPU time of the whole process, should the painter hand work to
+// other threads (the view draws in bands so that it does not).
 //   BM_ShowDealtHand: seventeen dealt cards shown as the deal shows them (faces loaded, laid out in
 //     slot order, ordered), then the view brought up to date and repainted.
 //   BM_RelayAfterSort: the sort button on a hand of twenty, which switches order each time (every face
@@ -52,12 +52,12 @@ struct Table {
     view = std::make_unique<FormView>(c.forms.main, true, [](const InputEvent&) {});
     view->installEventFilter(&paints);
     Show();
-    // The window is shown: let the window system expose it, so that a repaint paints at once.
-    QCoreApplication::processEvents();
   }
+  // As after every event in the client: the view is brought up to date, and the event loop then
+  // paints what changed.
   void Show() {
     view->Sync();
-    view->repaint();
+    QCoreApplication::processEvents();
   }
   // A fresh deck's cards from `first` on, one per slot, shown as the deal shows them.
   void Deal(int n, int first) {

@@ -141,24 +141,38 @@ void FormView::Sync() {
   if (next_.size() != looks_.size()) {
     update();
   } else {
-    // One rectangle around every change: a region of many small pieces costs the painter more to clip
-    // to than the few pixels it saves.
-    QRegion dirty;
+    // A few rectangles around the changes: neighbouring changes (the cards of a hand) share one, far
+    // apart ones (a hand and a label at the top) keep their own. A region of many small pieces costs
+    // the painter more to clip to than the pixels it saves, one box around all of them repaints
+    // half the table.
+    std::vector<QRect> dirty;
+    auto add = [&dirty](QRect r) {
+      for (QRect& e : dirty) {
+        const QRect u = e.united(r);
+        if (qint64(u.width()) * u.height() <= qint64(e.width()) * e.height() + qint64(r.width()) * r.height()) {
+          e = u;
+          return;
+        }
+      }
+      dirty.push_back(r);
+    };
     bool all = false;
     for (std::size_t i = 0; i < next_.size() && !all; ++i) {
       const Look& was = looks_[i];
       const Look& is = next_[i];
       if (was.hash == is.hash && was.area == is.area) continue;
-      // Text may run past its box: a changed caption or list repaints the whole window.
       all = was.spills || is.spills;
       // Antialiased edges reach a pixel past a control's box.
-      if (!was.area.isEmpty()) dirty += was.area.adjusted(-1, -1, 1, 1);
-      if (!is.area.isEmpty()) dirty += is.area.adjusted(-1, -1, 1, 1);
+      if (!was.area.isEmpty()) add(was.area.adjusted(-1, -1, 1, 1));
+      if (!is.area.isEmpty()) add(is.area.adjusted(-1, -1, 1, 1));
     }
-    if (all)
+    if (all) {
       update();
-    else if (!dirty.isEmpty())
-      update(dirty.boundingRect());
+    } else if (!dirty.empty()) {
+      QRegion region;
+      for (const QRect& r : dirty) region += r;
+      update(region);
+    }
   }
   looks_.swap(next_);
 }
@@ -205,8 +219,8 @@ void FormView::LookOf(std::vector<Look>& out) const {
     h = Mix(h, std::uint64_t(std::int64_t(c.picture.value_or(-1))));
     h = Mix(h, c.left);
     h = Mix(h, c.top);
+    // Text is drawn clipped to its control's box, so it changes nothing outside the box.
     if (c.kind == ControlKind::Label || c.kind == ControlKind::ListBox) {
-      look.spills = true;
       h = Mix(h, std::uint64_t(c.forecolor));
       h = Mix(h, c.fontsize);
       h = Mix(h, std::uint64_t(std::int64_t(c.topindex)));
@@ -262,7 +276,7 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
         // On whole pixels, from a copy already at the control's size: a plain copy to the screen.
         const QRect box = r.toAlignedRect();
         QPixmap pm = PictureSized(*c.picture, box.size());
-        if (!pm.isNull()) p.drawPixmap(box.topLeft(), pm);
+        if (!pm.isNull()) DrawInBands(p, box.topLeft(), pm);
       }
       break;
     }

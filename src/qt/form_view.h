@@ -62,7 +62,7 @@ class FormView : public QWidget {
   struct Look {
     std::uint64_t hash = 0;
     QRect area;  // where it is drawn, empty when it is not
-    bool spills = false;  // draws text that may run past its own box
+    bool spills = false;  // a change repaints the whole window (the window's own look)
   };
   void LookOf(std::vector<Look>& out) const;
   std::vector<Look> looks_;

@@ -61,8 +61,13 @@ TEST_F(Repaint, CardsDealtRaisedSortedPlayedAndTakenAway) {
   ExpectScreenIsModel("raised");
   OnSortButton(t.c);
   ExpectScreenIsModel("sorted");
-  t.c.forms.main.Location.caption = "西区 二号桌";
-  ExpectScreenIsModel("caption");
+  // A caption far longer than its box, then a short one where it stood.
+  t.c.forms.main.Location.caption = std::string(40, 'W') + " 西区 二号桌 " + std::string(40, 'W');
+  ExpectScreenIsModel("long caption");
+  t.c.forms.main.Location.caption = "西区";
+  ExpectScreenIsModel("short caption");
+  t.c.forms.main.Sysmsg[0].items = {std::string(120, 'M'), "第二行"};
+  ExpectScreenIsModel("list");
   ResetTableDisplay(t.c);
   ExpectScreenIsModel("taken away");
 }
