@@ -42,7 +42,7 @@ int VirtualKeyOf(int key) {
 }
 
 FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)> input)
-    : form_(form), table_(table), input_(std::move(input)) {
+    : form_(form), table_(table), input_(std::move(input)), playArea_(table ? form.Find("Pic1") : nullptr) {
   setWindowFlag(Qt::FramelessWindowHint, table);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -87,9 +87,7 @@ QTextBrowser* FormView::Browser(const std::string& name) {
 QRectF FormView::RectOf(const Control& c) const {
   if (c.twips) return QRectF(c.left / 15.0, c.top / 15.0, c.width / 15.0, c.height / 15.0);
   QPointF origin;
-  if (table_) {
-    if (const Control* pic = const_cast<Form&>(form_).Find("Pic1")) origin = QPointF(pic->left / 15.0, pic->top / 15.0);
-  }
+  if (playArea_) origin = QPointF(playArea_->left / 15.0, playArea_->top / 15.0);
   return QRectF(origin.x() + c.left, origin.y() + c.top, c.width, c.height);
 }
 

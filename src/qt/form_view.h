@@ -54,6 +54,8 @@ class FormView : public QWidget {
   Form& form_;
   bool table_;
   std::function<void(const InputEvent&)> input_;
+  // The table's play area "Pic1", which the pixel controls are placed on; none for the small windows.
+  const Control* playArea_;
   std::map<std::string, QPointer<QLineEdit>> edits_;
   std::map<std::string, QPointer<QTextBrowser>> browsers_;
   // What each drawn control looked like at the last sync, in the order the form lists them: a sync
