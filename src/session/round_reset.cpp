@@ -41,6 +41,11 @@ void ResetTableDisplay(Client& c) {
   m.imgDizhu.visible = false;
   for (Control& x : m.imgWugokuang) x.visible = false;
   for (Control& x : m.imgWugo) x.visible = false;
+  // Nothing of the last round lies on the table any more.
+  st.trick.TrickImages = {};
+  st.trick.PrevTrickImages = {};
+  st.trick.WildFrameSlots = {};
+  st.trick.OpponentNextSlot = {};
   for (auto& reset : c.roundDisplayResets) reset();
 }
 
