@@ -3,6 +3,9 @@
 #include "chrome/chrome_input.h"
 #include "flow/deal_auction.h"
 #include "flow/seats.h"
+#include "flow/button_hover.h"
+#include "flow/card_select.h"
+#include "flow/hand_display.h"
 #include "flow/settlement.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
@@ -26,6 +29,9 @@ void AssembleClient(Client& c) {
   InstallChromeInput(c);
   InstallTableKeys(c);
   InstallRulesInput(c);
+  InstallCardSelectInput(c);
+  InstallButtonHover(c);
+  InstallHandDisplayInput(c);
   InstallSound(c);
   InstallSoundSettingsInput(c);
   InstallSeats(c);

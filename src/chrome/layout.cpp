@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "media/button_faces.h"
 #include "media/picture_tables.h"
 
 namespace zandorel {
@@ -136,12 +137,6 @@ std::vector<SkinPiece> FramePieces(const MainForm& m) {
   };
 }
 
-int TableButtonNormalElement(const TableState& st, int k) {
-  if (k < 2) return 2 * k;
-  if (k == 2) return st.round.StartPending && st.round.RoundCount < 1 ? 4 : 6;
-  return 2 * k + 2;
-}
-
 void LayoutFirstPass(Client& c) {
   MainForm& m = c.forms.main;
   const TableState& st = c.st;
@@ -169,7 +164,7 @@ void LayoutFirstPass(Client& c) {
     }
   }
   PlaceScaled(st, m.lblWild, 40, 12, 180, 20);
-  PlaceScaled(st, m.LocationPic, 352, 6, 320, 30);
+  PlaceScaled(st, m.imgLocation, 352, 6, 320, 30);
   PlaceScaled(st, m.Location, 362, 10, 300, 24);
   m.Location.forecolor = 0xFFE9A8;
   if (m.Location.fontsize == 9) m.Location.fontsize = 12;
@@ -178,11 +173,23 @@ void LayoutFirstPass(Client& c) {
 void LayoutSecondPass(Client& c) {
   MainForm& m = c.forms.main;
   const TableState& st = c.st;
-  for (std::size_t k = 0; k < m.Operation.size(); ++k) PlaceScaled(st, m.Operation[k], 290 + 76.0 * double(k), 520, 70, 34);
-  for (std::size_t k = 0; k < m.btnJiaofen.size(); ++k) PlaceScaled(st, m.btnJiaofen[k], 330 + 92.0 * double(k), 520, 84, 34);
+  const bool full = st.layout.ScaleX == 1.0f;
+  // Play, hint and pass sit in the own play area, which is empty while the own turn is open; sort,
+  // previous trick and deselect stay out all round, in a column right of the own hand.
+  for (std::size_t k = 0; k < 3; ++k) PlaceScaled(st, m.Operation[k], 389 + 78.0 * double(k), 470, 66, 38);
+  for (std::size_t k = 3; k < 6; ++k) PlaceScaled(st, m.Operation[k], 900, 580 + 32.0 * double(k - 3), 62, 25);
+  for (std::size_t k = 0; k < m.Operation.size(); ++k)
+    if (const int id = ButtonFacePicture(st, ButtonRow::Operation, int(k), false)) m.Operation[k].picture = id;
+  // The bids in one row over the own play area; the no-bid button wears the larger pass face.
+  for (std::size_t k = 0; k < m.btnJiaofen.size(); ++k) {
+    const bool pass = k == 3;
+    PlaceScaled(st, m.btnJiaofen[k], 359 + 72.0 * double(k), pass ? 468 : 470, pass ? 66 : 62, pass ? 38 : 34);
+    if (const int id = ButtonFacePicture(st, ButtonRow::Bid, int(k), false)) m.btnJiaofen[k].picture = id;
+  }
   for (std::size_t k = 0; k < 4; ++k) {
     PlaceScaled(st, m.imgWugo[k], 60 + 36.0 * double(k), 36, 34, 46);
-    PlaceScaled(st, m.imgWugokuang[k], 58 + 36.0 * double(k), 34, 38, 50);
+    // The frames lie over wild cards on the table, at the table cards' size.
+    PlaceScaled(st, m.imgWugokuang[k], 0, 0, kTableCardWidth, kTableCardHeight);
   }
   for (std::size_t k = 0; k < 3; ++k) PlaceScaled(st, m.imgDipai[k], 440 + 50.0 * double(k), 48, 45, 60);
   PlaceScaled(st, m.Time_Img, 482, 436, 60, 60);
@@ -207,6 +214,29 @@ void LayoutSecondPass(Client& c) {
   m.WebBrowser2.width = m.imgAd2.width;
   m.WebBrowser2.height = m.imgAd2.height;
   m.Bird.visible = m.imgAd2.visible = false;
+
+  // The speech bubbles of the left and right seats, above their heads, leaning towards the middle.
+  m.Speak[1].exists = m.Speak[2].exists = true;
+  PlaceScaled(st, m.Speak[1], 96, 52, kBubbleWidth, kBubbleHeight);
+  PlaceScaled(st, m.Speak[2], 1024 - 96 - kBubbleWidth, 52, kBubbleWidth, kBubbleHeight);
+  // The fans of the hidden hands beside the heads, at the size of a dealt hand: below the landlord
+  // marks and the advert panels, the right fan leaving room for the widest fan before the right head.
+  const DesignSize dealt = kFanSizes[0][16];
+  PlaceScaled(st, m.shanImage[0], 106, 166, dealt.width, dealt.height);
+  PlaceScaled(st, m.shanImage[1], 1024 - 106 - kFanSizes[1][19].width, 166, dealt.width, dealt.height);
+
+  // The card pictures: element 0 of each array is the prototype every further element copies. Own
+  // cards show their pictures at their own size for the scale; the other seats' cards, and every
+  // card lying on the table, come at the smaller table size.
+  Control& own = m.cardImage0[0];
+  own.width = full ? kCardPictureWidth : kSmallCardPictureWidth;
+  own.height = full ? kCardPictureHeight : kSmallCardPictureHeight;
+  for (ControlArray* seat : {&m.cardImage1, &m.cardImage2})
+    PlaceScaled(st, (*seat)[0], 0, 0, kTableCardWidth, kTableCardHeight);
+  for (ControlArray* seat : {&m.cardImage0, &m.cardImage1, &m.cardImage2}) {
+    (*seat)[0].visible = false;
+    for (std::size_t k = 1; k < seat->size(); ++k) (*seat)[k] = (*seat)[0];
+  }
 }
 
 }  // namespace zandorel

@@ -1,5 +1,6 @@
 // Sizing and laying out the table window at the two scales.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "session/client.h"
@@ -24,6 +25,26 @@ std::vector<SkinPiece> FramePieces(const MainForm& m);
 void LayoutFirstPass(Client& c);
 void LayoutSecondPass(Client& c);
 
+// Sizes of the card pictures in pixels as stored: the full set, and the set for the reduced scale
+// (whose pictures are drawn at that scale already, so they are not scaled again).
+inline constexpr double kCardPictureWidth = 92, kCardPictureHeight = 122;
+inline constexpr double kSmallCardPictureWidth = 72, kSmallCardPictureHeight = 95;
+// Cards lying on the table and the other seats' cards, in design pixels.
+inline constexpr double kTableCardWidth = 80, kTableCardHeight = 108;
+// The fanned backs of a hidden hand of n cards, element n − 1, in design pixels: the first style and
+// the second. The fans are shown at these sizes, scaled.
+struct DesignSize {
+  double width, height;
+};
+inline constexpr std::array<DesignSize, 20> kFanSizes[2] = {
+    {{{78, 103}, {85, 105}, {92, 108}, {100, 110}, {107, 112}, {114, 115}, {121, 117}, {128, 120}, {136, 122}, {143, 124},
+      {150, 127}, {157, 129}, {165, 131}, {172, 134}, {179, 136}, {186, 139}, {193, 141}, {201, 143}, {208, 146}, {215, 148}}},
+    {{{78, 103}, {86, 106}, {94, 110}, {102, 113}, {110, 117}, {118, 120}, {126, 124}, {134, 127}, {142, 131}, {150, 134},
+      {158, 138}, {166, 141}, {174, 145}, {182, 148}, {190, 152}, {198, 155}, {206, 159}, {214, 162}, {222, 166}, {230, 169}}},
+};
+// The box of a speech bubble, in design pixels.
+inline constexpr double kBubbleWidth = 134, kBubbleHeight = 120;
+
 // Places a table control from design pixels, scaled.
 void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double w, double h);
 
@@ -38,8 +59,5 @@ inline constexpr int kPictureCloseFaces = 1009;
 inline constexpr int kPictureLandlord = 1012;
 inline constexpr int kPictureClock = 1013;
 inline constexpr int kPictureWildFrame = 1014;
-
-// Element of the table-button picture table that a table button shows when nothing is on it.
-int TableButtonNormalElement(const TableState& st, int k);
 
 }  // namespace zandorel

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "chrome/layout.h"
 #include "flow/hand_display.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
@@ -64,29 +65,10 @@ void ShowOwnFace(Client& c, int k, CardCode card) {
   if (!ShowCardFace(c, 0, k, CardFace(card))) throw std::runtime_error("own card without a picture");
 }
 
-// Orders the own hand and redraws it in place: each image keeps its place, a slot whose card changed
-// gets the new card's face, and a raised card stays raised with its card.
+// Orders the own hand; the hand display redraws it in place (a slot whose card changed gets its
+// face, a raised card stays raised, the location comes above a long hand).
 void SortOwnHand(Client& c, bool landlordKnown) {
-  SeatRecord& own = c.st.Seats[0];
-  MainForm& m = c.forms.main;
-  const int n = std::clamp<int>(own.CardCount, 0, kHandSlots);
-  std::array<CardCode, kHandSlots> before{};
-  for (int i = 0; i < n; ++i) {
-    before[std::size_t(i)] = own.HandSlots[std::size_t(i)].card;
-    OwnImage(c, own.HandSlots[std::size_t(i)].imageIndex).visible = false;
-  }
-  SortHand(c, 0, n, landlordKnown, 0);
-  for (int i = 0; i < n; ++i) {
-    const HandSlot& slot = own.HandSlots[std::size_t(i)];
-    Control& image = OwnImage(c, slot.imageIndex);
-    if (slot.card != before[std::size_t(i)]) ShowOwnFace(c, slot.imageIndex, slot.card);
-    m.BringToFront(image);
-    image.visible = true;
-  }
-  if (n >= 15) {
-    m.BringToFront(m.LocationPic);
-    m.BringToFront(m.Location);
-  }
+  SortHand(c, 0, std::clamp<int>(c.st.Seats[0].CardCount, 0, kHandSlots), landlordKnown, 0);
 }
 
 // The own seat is asked to bid: the bids above the base score and the no-bid, and its bid clock.
@@ -203,21 +185,13 @@ void ShowCountdown(Client& c, std::uint32_t colour) {
 
 bool SecondBackStyle(const TableState& st) { return st.Profiles[0].Wealth >= kBackStyleWealth; }
 
-FanSize FanPictureSize(int n, bool secondStyle) {
-  // The fans grow evenly from one back to twenty fanned ones.
-  constexpr int kOneW = 78, kOneH = 103;
-  const int fullW = secondStyle ? 230 : 215, fullH = secondStyle ? 169 : 148;
-  const double t = double(std::clamp(n, 1, kHandSlots) - 1) / double(kHandSlots - 1);
-  return {int(std::lround(kOneW + (fullW - kOneW) * t)), int(std::lround(kOneH + (fullH - kOneH) * t))};
-}
-
 void ShowFan(Client& c, int fan, int n) {
   if (n < 1 || n > kHandSlots) throw std::runtime_error("a hidden hand of " + std::to_string(n) + " cards");
   MainForm& m = c.forms.main;
   Control& image = m.shanImage[std::size_t(fan)];
   const bool second = SecondBackStyle(c.st);
   LoadPicture(image, c.st.pictures.BackPictureIds, (second ? kHandSlots : 0) + n - 1);
-  const FanSize size = FanPictureSize(n, second);
+  const DesignSize size = kFanSizes[second ? 1 : 0][std::size_t(n - 1)];
   image.width = size.width * double(c.st.layout.ScaleX);
   image.height = size.height * double(c.st.layout.ScaleY);
   m.BringToFront(image);

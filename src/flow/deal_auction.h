@@ -16,11 +16,6 @@ inline constexpr std::uint32_t kClockRed = 0xFF0000;
 // The second back style belongs to the wealthy (10000 gold up), read from the own profile each time
 // a back is chosen.
 bool SecondBackStyle(const TableState& st);
-// Pixel size, as drawn, of the fan of n (1..20) backs of a style.
-struct FanSize {
-  int width, height;
-};
-FanSize FanPictureSize(int n, bool secondStyle);
 
 // The deal itself: the own 17 cards, the opponents' fans, the bottom cards face down.
 void OnRoundStart(Client& c, const wire::from_server::RoundStart& deal);

@@ -9,7 +9,6 @@
 #include "flow/deal_auction.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
-#include "media/card_face.h"
 #include "media/sound.h"
 #include "rules/classify.h"
 #include "session/transport.h"
@@ -43,26 +42,6 @@ void AddToUpperLists(Client& c, const std::string& line) {
   for (std::size_t s = 0; s < kUpperLists; ++s) c.forms.score.State[s].items.push_back(line);
 }
 
-// The seat's remaining cards face up in a row above its reveal line, from its first unplayed slot.
-void ShowRevealed(Client& c, int s, int n) {
-  TableState& st = c.st;
-  const SeatRecord& seat = st.Seats[std::size_t(s)];
-  ControlArray& images = *CardImages(c, s);
-  const int first = st.trick.OpponentNextSlot[std::size_t(s - 1)];
-  for (int slot = first; slot < first + n && slot < kHandSlots; ++slot) {
-    const HandSlot& h = seat.HandSlots[std::size_t(slot)];
-    if (h.imageIndex < 0 || h.imageIndex >= kHandSlots) continue;
-    if (!ShowCardFace(c, s, h.imageIndex, CardFace(h.card))) return;
-    Control& image = images[std::size_t(h.imageIndex)];
-    image.visible = false;
-    image.exists = true;
-    image.top = seat.RevealTop - 1.5 * image.height;
-    image.left = seat.AnchorX - 80 * double(st.layout.ScaleX) * (0.39 + 0.11 * n) + 0.22 * (slot - first) * image.width;
-    c.forms.main.BringToFront(image);
-    image.visible = true;
-  }
-}
-
 // False when a revealed card would lie past the last slot: the settlement stops there.
 bool RevealHands(Client& c, const RoundResult& m) {
   TableState& st = c.st;
@@ -76,8 +55,7 @@ bool RevealHands(Client& c, const RoundResult& m) {
       if (slot < 0 || slot >= kHandSlots) return false;
       seat.HandSlots[std::size_t(slot)].card = m.revealedCards[k][std::size_t(t)];
     }
-    SortHand(c, s, seat.CardCount, true, first);
-    ShowRevealed(c, s, seat.CardCount);
+    SortHand(c, s, seat.CardCount, true, first);  // and shows them face up
   }
   return true;
 }

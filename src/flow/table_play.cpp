@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/hand_display.h"
 #include "rules/hand_order.h"
 #include "session/client.h"
 #include "session/transport.h"
@@ -103,23 +104,6 @@ void OpenChooser(Client& c) {
   f.visible = true;
 }
 
-// The played cards leave the hand; the hand display places them on the table.
-void RemoveRaisedCards(Client& c) {
-  SeatRecord& own = c.st.Seats[0];
-  auto& slots = own.HandSlots;
-  int n = int(OwnHand(c).size());
-  for (int i = 0; i < n;) {
-    if (!IsRaised(c, slots[std::size_t(i)].imageIndex)) {
-      ++i;
-      continue;
-    }
-    std::copy(slots.begin() + i + 1, slots.begin() + n, slots.begin() + i);
-    slots[std::size_t(--n)] = HandSlot{};
-  }
-  own.CardCount = std::int16_t(n);
-  if (n == 0) c.st.round.WentOutSeat = 0;
-}
-
 void Commit(Client& c, int row, const Selection& sel) {
   MainForm& m = c.forms.main;
   c.rules.CountdownSeconds = c.st.round.TurnSeconds;
@@ -130,7 +114,8 @@ void Commit(Client& c, int row, const Selection& sel) {
   for (std::size_t k = 0; k < 3; ++k) ShowEnabled(m.Operation[k], false);
   SendReading(c, row, sel);
   if (!c.st.round.MayPlay) return;
-  RemoveRaisedCards(c);
+  if (!PlaceOwnPlay(c, c.rules.Readings.rows[std::size_t(row)], sel)) return;
+  if (c.st.Seats[0].CardCount == 0) c.st.round.WentOutSeat = 0;
   HideChuPai(c);
 }
 
@@ -171,12 +156,20 @@ void SortHand(Client& c, int seat, int count, bool wildFirst, int firstSlot) {
   if (seat < 0 || seat >= kSeatCount || firstSlot < 0 || firstSlot >= kHandSlots || count <= 0) return;
   auto& slots = c.st.Seats[std::size_t(seat)].HandSlots;
   std::span<HandSlot> part(slots.data() + firstSlot, std::size_t(std::min(count, kHandSlots - firstSlot)));
+  const auto before = slots;
   SortHandSlots(part, wildFirst, seat == 0 ? RaisedFollowsCard(c, part) : SlotSwapHook{});
+  if (seat == 0)
+    RedrawOwnHand(c, before);
+  else
+    ShowRevealedHand(c, seat, count);
 }
 
 void GroupSortHand(Client& c, int count, bool wildFirst) {
-  std::span<HandSlot> part(c.st.Seats[0].HandSlots.data(), std::size_t(std::clamp(count, 0, kHandSlots)));
+  auto& slots = c.st.Seats[0].HandSlots;
+  std::span<HandSlot> part(slots.data(), std::size_t(std::clamp(count, 0, kHandSlots)));
+  const auto before = slots;
   GroupSortHandSlots(part, wildFirst, RaisedFollowsCard(c, part));
+  RedrawOwnHand(c, before);
 }
 
 Selection GatherSelection(const Client& c) {

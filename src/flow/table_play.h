@@ -16,9 +16,11 @@ void RaiseCard(Client& c, int imageIndex);  // top = HandBaseTop − height ÷ 5
 void LowerCard(Client& c, int imageIndex);  // top = HandBaseTop
 void LowerAllOwnCards(Client& c);
 
-// Orders slots firstSlot .. firstSlot + count − 1 of the seat at relative position `seat`. For the own
-// seat a raised card stays raised as it moves. (The pictures are redrawn by the hand display.)
+// Orders slots firstSlot .. firstSlot + count − 1 of the seat at relative position `seat` and shows the
+// result: the own hand is redrawn in place (a raised card stays raised as it moves), the left or
+// right seat's remaining cards are revealed from its first unplayed slot.
 void SortHand(Client& c, int seat, int count, bool wildFirst, int firstSlot);
+// The grouped order of the own hand's first `count` slots, redrawn in place.
 void GroupSortHand(Client& c, int count, bool wildFirst);
 
 // The raised own cards, natural cards first.

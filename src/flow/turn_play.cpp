@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flow/deal_auction.h"
+#include "flow/hand_display.h"
 #include "flow/table_play.h"
 #include "media/card_face.h"
 #include "media/picture_tables.h"
@@ -65,25 +66,6 @@ void HideFrames(Client& c, int s) {
     const int f = frames[std::size_t(row)][std::size_t(s)];
     if (f >= 0 && std::size_t(f) < c.forms.main.imgWugokuang.size()) c.forms.main.imgWugokuang[std::size_t(f)].visible = false;
   }
-}
-
-// The next free wild-card frame over a card the seat has just put on the table; frames are numbered
-// across the three seats in the order wild cards appear, and a fifth wild card finds none.
-void LayFrameOver(Client& c, int s, const Control& card) {
-  auto& frames = c.st.trick.WildFrameSlots;
-  auto& count = frames[kWildFrameCountRow][std::size_t(s)];
-  int index = 0;
-  for (int seat = 0; seat < kSeatCount; ++seat) index += frames[kWildFrameCountRow][std::size_t(seat)];
-  if (count < 0 || count >= kWildFrameCountRow) return;
-  frames[std::size_t(count)][std::size_t(s)] = std::int16_t(index);
-  MainForm& m = c.forms.main;
-  if (index < 0 || std::size_t(index) >= m.imgWugokuang.size()) return;
-  Control& frame = m.imgWugokuang[std::size_t(index)];
-  frame.left = card.left;
-  frame.top = card.top;
-  frame.visible = true;
-  m.BringToFront(frame);
-  ++count;
 }
 
 // The clock for the seat to act, started at the turn's seconds.
@@ -291,7 +273,7 @@ void ShowPlay(Client& c, const TurnUpdate& m) {
     image.visible = true;
     f.BringToFront(image);
     st.trick.TrickImages[std::size_t(i)][std::size_t(s)] = std::int16_t(k);
-    if (wild) LayFrameOver(c, s, image);
+    if (wild) LayWildFrame(c, s, image);
   }
   st.trick.TrickImages[kTrickCountRow][std::size_t(s)] = std::int16_t(n);
   seat.CardCount = std::int16_t(seat.CardCount - n);

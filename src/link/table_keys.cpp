@@ -5,9 +5,41 @@
 
 namespace zandorel {
 
+namespace {
+
+// The chat window opens under the table's middle, a third in from its left edge.
+void ShowChatWindow(Client& c) {
+  const MainForm& m = c.forms.main;
+  TalkForm& talk = c.forms.talk;
+  LoadSmallWindow(c, talk);
+  talk.top = m.top + m.Pic1.top + 0.66 * m.Pic1.height;
+  talk.left = m.left + m.Pic1.left + 0.3 * m.Pic1.width;
+  talk.topmost = true;
+  talk.visible = true;
+}
+
+// Alt and C open the chat window when they come one after the other, in either order; any key
+// between them but Esc breaks the pair.
+void TrackChatKeys(Client& c, int keyCode) {
+  InputMarks& marks = c.st.marks;
+  if (keyCode == kKeyAlt)
+    marks.ChatKeyAlt = true;
+  else if (keyCode == kKeyC)
+    marks.ChatKeyC = true;
+  else if (keyCode != kKeyEscape)
+    marks.ChatKeyAlt = marks.ChatKeyC = false;
+  if (marks.ChatKeyAlt && marks.ChatKeyC) {
+    marks.ChatKeyAlt = marks.ChatKeyC = false;
+    ShowChatWindow(c);
+  }
+}
+
+}  // namespace
+
 void OnTableKeyDown(Client& c, int keyCode, bool) {
   if (keyCode == kKeyF1) HideByKey(c);
   if (keyCode == kKeyEscape) ToggleExitWindowByKey(c);
+  TrackChatKeys(c, keyCode);
 }
 
 void InstallTableKeys(Client& c) {

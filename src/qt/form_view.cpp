@@ -6,11 +6,13 @@
 #include <QWindow>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "qt/pictures.h"
@@ -42,7 +44,11 @@ int VirtualKeyOf(int key) {
 }
 
 FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)> input)
-    : form_(form), table_(table), input_(std::move(input)), movesDone_(form.moveRequests) {
+    : form_(form),
+      table_(table),
+      input_(std::move(input)),
+      playArea_(table ? form.Find("Pic1") : nullptr),
+      movesDone_(form.moveRequests) {
   setWindowFlag(Qt::FramelessWindowHint, table);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -85,9 +91,7 @@ AdvertPanel* FormView::Browser(const std::string& name) {
 QRectF FormView::RectOf(const Control& c) const {
   if (c.twips) return QRectF(c.left / 15.0, c.top / 15.0, c.width / 15.0, c.height / 15.0);
   QPointF origin;
-  if (table_) {
-    if (const Control* pic = const_cast<Form&>(form_).Find("Pic1")) origin = QPointF(pic->left / 15.0, pic->top / 15.0);
-  }
+  if (playArea_) origin = QPointF(playArea_->left / 15.0, playArea_->top / 15.0);
   return QRectF(origin.x() + c.left, origin.y() + c.top, c.width, c.height);
 }
 
@@ -146,39 +150,106 @@ void FormView::Sync() {
     movesDone_ = form_.moveRequests;
     StartMove();
   }
-  std::uint64_t snap = Snapshot();
-  if (snap != painted_) {
-    painted_ = snap;
+  next_.clear();
+  LookOf(next_);
+  if (next_.size() != looks_.size()) {
     update();
-  }
-}
-
-std::uint64_t FormView::Snapshot() const {
-  // A hash of everything the paint draws; equal hashes mean nothing visible changed.
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, std::size_t n) {
-    auto p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  const_cast<Form&>(form_).ForEachControl([&mix](const std::string& name, int index, Control& c) {
-    if (!c.HasGeometry() || c.kind == ControlKind::TextBox || c.kind == ControlKind::Browser) return;
-    mix(name.data(), name.size());
-    char flags[3] = {char(index), char(c.exists), char(c.visible)};
-    mix(flags, sizeof flags);
-    double values[] = {c.left, c.top, c.width, c.height, c.fontsize, double(c.z), double(c.forecolor),
-                       double(c.picture.value_or(-1)), double(c.topindex)};
-    mix(values, sizeof values);
-    mix(c.caption.data(), c.caption.size());
-    for (const auto& item : c.items) {
-      mix(item.data(), item.size());
-      mix("\n", 1);
+  } else {
+    // A few rectangles around the changes: neighbouring changes (the cards of a hand) share one, far
+    // apart ones (a hand and a label at the top) keep their own. A region of many small pieces costs
+    // the painter more to clip to than the pixels it saves, one box around all of them repaints
+    // half the table.
+    std::vector<QRect> dirty;
+    auto add = [&dirty](QRect r) {
+      for (QRect& e : dirty) {
+        const QRect u = e.united(r);
+        if (qint64(u.width()) * u.height() <= qint64(e.width()) * e.height() + qint64(r.width()) * r.height()) {
+          e = u;
+          return;
+        }
+      }
+      dirty.push_back(r);
+    };
+    bool all = false;
+    for (std::size_t i = 0; i < next_.size() && !all; ++i) {
+      const Look& was = looks_[i];
+      const Look& is = next_[i];
+      if (was.hash == is.hash && was.area == is.area) continue;
+      all = was.spills || is.spills;
+      // Antialiased edges reach a pixel past a control's box.
+      if (!was.area.isEmpty()) add(was.area.adjusted(-1, -1, 1, 1));
+      if (!is.area.isEmpty()) add(is.area.adjusted(-1, -1, 1, 1));
     }
-  });
-  return h;
+    if (all) {
+      update();
+    } else if (!dirty.empty()) {
+      QRegion region;
+      for (const QRect& r : dirty) region += r;
+      update(region);
+    }
+  }
+  looks_.swap(next_);
 }
 
-void FormView::paintEvent(QPaintEvent*) {
+namespace {
+
+// Mixes one 64-bit word into a hash (the finaliser of a well-known 64-bit mixer).
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
+std::uint64_t Mix(std::uint64_t h, double v) {
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  return Mix(h, bits);
+}
+
+std::uint64_t Mix(std::uint64_t h, const std::string& text) { return Mix(h, std::uint64_t(std::hash<std::string>{}(text))); }
+
+}  // namespace
+
+void FormView::LookOf(std::vector<Look>& out) const {
+  // The window itself: its size and the skin its frame is painted from.
+  Look window;
+  window.area = rect();
+  window.spills = true;
+  window.hash = Mix(Mix(std::uint64_t(1), form_.width), form_.height);
+  if (const Control* skin = const_cast<Form&>(form_).Find("Skin")) window.hash = Mix(window.hash, std::uint64_t(std::int64_t(skin->picture.value_or(-1))));
+  out.push_back(window);
+  const_cast<Form&>(form_).ForEachControl([this, &out](const std::string&, int, Control& c) {
+    if (!c.HasGeometry() || c.kind == ControlKind::TextBox || c.kind == ControlKind::Browser) return;
+    Look look;
+    // A control out of sight looks the same whatever else it holds.
+    if (!c.exists || !c.visible) {
+      out.push_back(look);
+      return;
+    }
+    look.area = RectOf(c).toAlignedRect();
+    std::uint64_t h = Mix(std::uint64_t(1), std::uint64_t(c.z));
+    h = Mix(h, std::uint64_t(std::int64_t(c.picture.value_or(-1))));
+    h = Mix(h, c.left);
+    h = Mix(h, c.top);
+    // Text is drawn clipped to its control's box, so it changes nothing outside the box.
+    if (c.kind == ControlKind::Label || c.kind == ControlKind::ListBox) {
+      h = Mix(h, std::uint64_t(c.forecolor));
+      h = Mix(h, c.fontsize);
+      h = Mix(h, std::uint64_t(std::int64_t(c.topindex)));
+      h = Mix(h, c.caption);
+      for (const auto& item : c.items) h = Mix(h, item);
+      h = Mix(h, std::uint64_t(c.items.size()));
+    }
+    look.hash = h;
+    out.push_back(look);
+  });
+}
+
+void FormView::paintEvent(QPaintEvent* ev) {
   QPainter p(this);
+  const QRect exposed = ev->rect();
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF all = rect();
@@ -195,7 +266,9 @@ void FormView::paintEvent(QPaintEvent*) {
   std::vector<std::tuple<int, int, std::string, const Control*>> order;
   int seq = 0;
   form_.ForEachControl([&](const std::string& name, int, Control& c) {
-    if (c.exists && c.visible && c.HasGeometry()) order.emplace_back(c.z, seq++, name, &c);
+    // Only what lies in the part being repainted is drawn; the painter clips the rest anyway.
+    if (c.exists && c.visible && c.HasGeometry() && RectOf(c).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(exposed))
+      order.emplace_back(c.z, seq++, name, &c);
   });
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     // The play area is the table itself: every other control lies on it.
@@ -214,8 +287,10 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       if (name == "Pic1") {
         PaintTable(p, r, c.picture);
       } else if (c.picture) {
-        QPixmap pm = Picture(*c.picture);
-        if (!pm.isNull()) p.drawPixmap(r, pm, QRectF(pm.rect()));
+        // On whole pixels, from a copy already at the control's size: a plain copy to the screen.
+        const QRect box = r.toAlignedRect();
+        QPixmap pm = PictureSized(*c.picture, box.size());
+        if (!pm.isNull()) DrawInBands(p, box.topLeft(), pm);
       }
       break;
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "qt/advert_panel.h"
 #include "ui/form.h"
@@ -59,15 +60,25 @@ class FormView : public QWidget {
   Form& form_;
   bool table_;
   std::function<void(const InputEvent&)> input_;
+  // The table's play area "Pic1", which the pixel controls are placed on; none for the small windows.
+  const Control* playArea_;
   std::map<std::string, QPointer<QLineEdit>> edits_;
   struct Panel {
     AdvertPanel* panel;
     QPointer<QWidget> widget;
   };
   std::map<std::string, Panel> browsers_;
-  // What the last paint showed; a sync that changes nothing visible repaints nothing.
-  std::uint64_t Snapshot() const;
-  std::uint64_t painted_ = 0;
+  // What each drawn control looked like at the last sync, in the order the form lists them: a sync
+  // that changes nothing visible repaints nothing, and one that changes a few cards repaints only
+  // where they were and are.
+  struct Look {
+    std::uint64_t hash = 0;
+    QRect area;  // where it is drawn, empty when it is not
+    bool spills = false;  // a change repaints the whole window (the window's own look)
+  };
+  void LookOf(std::vector<Look>& out) const;
+  std::vector<Look> looks_;
+  std::vector<Look> next_;
   Hit pressed_;
   bool syncing_ = false;
   // The model's move requests carried out so far, and the drag the view runs itself when the

@@ -1,6 +1,7 @@
 #include "qt/pictures.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QPainterPath>
 #include <QRadialGradient>
 
@@ -17,13 +18,36 @@ QPixmap Picture(int id) {
   return pm;
 }
 
+void DrawInBands(QPainter& p, QPoint at, const QPixmap& pm) {
+  for (int y = 0; y < pm.height(); y += kBandLines)
+    p.drawPixmap(at + QPoint(0, y), pm, QRect(0, y, pm.width(), std::min(kBandLines, pm.height() - y)));
+}
+
+void FillInBands(QPainter& p, const QRect& r, const QColor& colour) {
+  for (int y = r.top(); y <= r.bottom(); y += kBandLines)
+    p.fillRect(QRect(r.left(), y, r.width(), std::min(kBandLines, r.bottom() + 1 - y)), colour);
+}
+
+QPixmap PictureSized(int id, QSize size) {
+  QPixmap pm = Picture(id);
+  if (pm.isNull() || size.isEmpty() || pm.size() == size) return pm;
+  // Cards, buttons and fans are shown at a handful of sizes: each is scaled once, then only copied.
+  static QHash<QPair<int, QPair<int, int>>, QPixmap> cache;
+  const auto key = qMakePair(id, qMakePair(size.width(), size.height()));
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  QPixmap scaled = pm.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  cache.insert(key, scaled);
+  return scaled;
+}
+
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture) {
   if (picture) {
     QPixmap pm = Picture(*picture);
     if (!pm.isNull()) {
       // At the reduced scale the small table is painted at its own size from the corner.
-      if (*picture == kPictureTableSmall)
-        p.drawPixmap(r.topLeft(), pm);
+      if (*picture == kPictureTableSmall || QSizeF(pm.size()) == r.size())
+        DrawInBands(p, r.topLeft().toPoint(), pm);
       else
         p.drawPixmap(r, pm, QRectF(pm.rect()));
       return;
@@ -46,7 +70,7 @@ void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture) {
 }
 
 void PaintWindowFrame(QPainter& p, const QRectF& r, const MainForm& m) {
-  p.fillRect(r, Qt::black);
+  FillInBands(p, r.toAlignedRect(), Qt::black);
   if (!m.Skin.picture) return;
   QPixmap skin = Picture(*m.Skin.picture);
   if (skin.isNull()) return;

@@ -11,6 +11,14 @@ namespace zandorel {
 
 // The picture with this id, or a null pixmap.
 QPixmap Picture(int id);
+// Qt's painter hands a copy or a fill of more than about a hundred lines to its thread pool and
+// waits for it; for the areas a table repaints that hand-over costs more than the copy, and far more
+// on a busy machine. Drawn in bands of fewer lines, every copy stays on the window thread.
+inline constexpr int kBandLines = 64;
+void DrawInBands(QPainter& p, QPoint at, const QPixmap& pm);
+void FillInBands(QPainter& p, const QRect& r, const QColor& colour);
+// The picture with this id scaled to `size` (smoothly, once), or a null pixmap.
+QPixmap PictureSized(int id, QSize size);
 // The play area with its table picture (a drawn felt when the picture is missing).
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture);
 // The table window's frame and title strip, painted from the skin picture as the model places it.

@@ -54,7 +54,7 @@ void OnRoundStartMessage(Client& c, const wire::from_server::RoundStart& deal) {
   }
   st.auction.LandlordKnown = false;
   st.round.ButtonPressed[2] = true;
-  st.auction.PlainOrderShown = true;
+  st.trick.PlainOrderShown = true;
   for (Control& mark : m.OK) mark.visible = false;
   if (c.messages.roundStart) {
     c.messages.roundStart(deal);

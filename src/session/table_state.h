@@ -163,24 +163,8 @@ struct AuctionState {
   // Relative position whose speech bubble is up; 0 when none.
   std::int16_t BubbleSeat = 0;
   bool PrevTrickAllowed = false;
-  bool PlainOrderShown = false;
   // The deal's second card value, kept as it came.
   CardCode SecondCard = 0;
-};
-
-inline constexpr int kTrickRows = 21;      // rows 0..19 image indexes, row 20 their number
-inline constexpr int kTrickCountRow = 20;
-inline constexpr int kWildFrameRows = 6;   // rows 0..4 frame elements, row 5 their number
-inline constexpr int kWildFrameCountRow = 5;
-
-// What each seat shows on the table, by relative position in the inner index: the picture elements
-// of its latest play and of the play before it, the wild-card frames laid over its cards, and for
-// the left and right seats the first hand slot not yet played.
-struct TrickState {
-  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> TrickImages{};
-  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> PrevTrickImages{};
-  std::array<std::array<std::int16_t, kSeatCount>, kWildFrameRows> WildFrameSlots{};
-  std::array<std::int16_t, 2> OpponentNextSlot{};  // 0 left, 1 right
 };
 
 inline constexpr int kBombLogSize = 41;  // element 0 counts the elements used after it
@@ -224,6 +208,33 @@ struct ReconnectState {
   std::int16_t ReconnectAttempts = 0;
 };
 
+inline constexpr int kTrickRows = 21;      // rows 0..19 image indexes, row 20 their number
+inline constexpr int kTrickCountRow = 20;
+inline constexpr int kWildFrameRows = 6;   // rows 0..4 frame elements, row 5 their number
+inline constexpr int kWildFrameCountRow = 5;
+
+// What each seat shows on the table, by relative position in the inner index: the picture elements
+// of its latest play and of the play before it, the wild-card frames laid over its cards, and for
+// the left and right seats the first hand slot not yet played.
+struct TrickState {
+  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> TrickImages{};
+  std::array<std::array<std::int16_t, kSeatCount>, kTrickRows> PrevTrickImages{};
+  std::array<std::array<std::int16_t, kSeatCount>, kWildFrameRows> WildFrameSlots{};
+  std::array<std::int16_t, 2> OpponentNextSlot{};  // 0 left, 1 right
+  // The own hand is in the plain order; the sort button then switches to the grouped order.
+  bool PlainOrderShown = false;
+};
+
+// Marks of the pointer and the keyboard: which buttons show their face under the mouse, and the
+// two halves of the chat key (Alt, then C, or the other way round).
+struct InputMarks {
+  std::array<bool, 9> ButtonHover{};
+  std::array<bool, 6> OperationHover{};
+  std::array<bool, 4> BidHover{};
+  bool ChatKeyAlt = false;
+  bool ChatKeyC = false;
+};
+
 struct TableState {
   // Seats and players, by relative position (0 own, 1 left, 2 right).
   std::array<SeatRecord, kSeatCount> Seats{};
@@ -241,6 +252,7 @@ struct TableState {
   ReconnectState reconnect;
   TrickState trick;
   PlayRecords plays;
+  InputMarks marks;
 
   // The own seat's mask lives in Seats[0].SeatMask.
   std::uint8_t OwnMask() const { return Seats[0].SeatMask; }
@@ -343,7 +355,6 @@ void VisitFields(AuctionState& f, Visit&& visit) {
   visit("OwnPlayTurn", f.OwnPlayTurn, FieldKind::Plain);
   visit("BubbleSeat", f.BubbleSeat, FieldKind::Plain);
   visit("PrevTrickAllowed", f.PrevTrickAllowed, FieldKind::Plain);
-  visit("PlainOrderShown", f.PlainOrderShown, FieldKind::Plain);
   visit("SecondCard", f.SecondCard, FieldKind::Plain);
 }
 
@@ -380,6 +391,7 @@ void VisitFields(TrickState& f, Visit&& visit) {
   visit("PrevTrickImages", f.PrevTrickImages, FieldKind::Plain);
   visit("WildFrameSlots", f.WildFrameSlots, FieldKind::Plain);
   visit("OpponentNextSlot", f.OpponentNextSlot, FieldKind::Plain);
+  visit("PlainOrderShown", f.PlainOrderShown, FieldKind::Plain);
 }
 
 template <class Visit>
@@ -387,6 +399,15 @@ void VisitFields(PlayRecords& f, Visit&& visit) {
   visit("BombLog", f.BombLog, FieldKind::Plain);
   visit("SuppressPassBubble", f.SuppressPassBubble, FieldKind::Plain);
   visit("RoomStake", f.RoomStake, FieldKind::Plain);
+}
+
+template <class Visit>
+void VisitFields(InputMarks& f, Visit&& visit) {
+  visit("ButtonHover", f.ButtonHover, FieldKind::Plain);
+  visit("OperationHover", f.OperationHover, FieldKind::Plain);
+  visit("BidHover", f.BidHover, FieldKind::Plain);
+  visit("ChatKeyAlt", f.ChatKeyAlt, FieldKind::Plain);
+  visit("ChatKeyC", f.ChatKeyC, FieldKind::Plain);
 }
 
 template <class Visit>
@@ -441,6 +462,7 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.reconnect, visit);
   VisitFields(st.trick, visit);
   VisitFields(st.plays, visit);
+  VisitFields(st.marks, visit);
 }
 
 // Seat addressing. Only the low four bits of a mask byte count.

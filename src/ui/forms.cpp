@@ -20,7 +20,7 @@ MainForm::MainForm() : Form("MainForm") {
   Register("pic4", pic4);
   Register("Sysmsg", Sysmsg);
   Register("Location", Location);
-  Register("LocationPic", LocationPic);
+  Register("imgLocation", imgLocation);
   Register("Tou", Tou);
   Register("Nid", Nid);
   Register("Cash", Cash);

@@ -27,7 +27,7 @@ struct MainForm : Form {
   // System-message lists: 0 progress, 1 notices.
   ControlArray Sysmsg = MakeControlArray(ControlKind::ListBox, 2);
   Control Location = MakeControl(ControlKind::Label);  // the room and table name
-  Control LocationPic = MakeControl(ControlKind::Image);  // plate behind the location
+  Control imgLocation = MakeControl(ControlKind::Image);  // plate behind the location
   // Seats.
   // Head pictures, by relative seat (0 own, 1 left, 2 right).
   ControlArray Tou = MakeControlArray(ControlKind::Image, 3, true, 1);

@@ -112,7 +112,7 @@ TEST_F(Auction, TheDealShowsTheOwnHandInPlainOrderTheFansAndTheBacks) {
   EXPECT_EQ(t.c.rules.WildCards[3], MakeCardCode(15, 8, true, 43));
   EXPECT_TRUE(st().round.RoundInProgress);
   EXPECT_TRUE(st().auction.PrevTrickAllowed);
-  EXPECT_TRUE(st().auction.PlainOrderShown);
+  EXPECT_TRUE(st().trick.PlainOrderShown);
   EXPECT_TRUE(st().round.ButtonPressed[2]);
   EXPECT_FALSE(main().TimerKeepAlive.enabled);
   for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(main().Operation[k].visible && main().Operation[k].enabled, k >= 3) << k;

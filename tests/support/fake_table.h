@@ -207,6 +207,12 @@ class FakeTable {
     return account + "$" + ticket + "$127.0.0.1$4000$东区一号桌$" + std::to_string(route) + "$$0$$$";
   }
 
+  // A screen under 1024 × 768: the table is laid out at the reduced scale.
+  void UseSmallScreen() {
+    system.screenW = 800;
+    system.screenH = 600;
+  }
+
   // Runs the load handler; false when the program ended during start-up.
   bool Start(const std::string& commandLine = LaunchLine()) {
     system.commandLine = commandLine;

@@ -165,8 +165,9 @@ void PaintWildFrame(QPainter& p, QSizeF size) {
   g.setColorAt(0.5, QColor(0xE0, 0xA0, 0x20));
   g.setColorAt(1, QColor(0xFF, 0xE0, 0x70));
   p.strokePath(frame, QPen(QBrush(g), 2.6));
-  // A star badge in the top left corner.
-  const QPointF b(r.left() + 9, r.top() + 9);
+  // A star badge in the bottom left corner: the card's indexes stand top left and bottom right, and in
+  // a row of played cards the next card covers all of this card but its left strip.
+  const QPointF b(r.left() + 9, r.bottom() - 9);
   p.setBrush(QColor(0xC8, 0x1A, 0x22));
   p.setPen(QPen(QColor(0xFF, 0xE0, 0x70), 1.2));
   p.drawEllipse(b, 7.5, 7.5);

@@ -1,0 +1,146 @@
+// What the table costs to show, core and view together, offscreen at full scale (a 1040 × 796 window).
+// The painting benchmarks count the CPU time of the whole process, should the painter hand work to
+// other threads (the view draws in bands so that it does not).
+//   BM_ShowDealtHand: seventeen dealt cards shown as the deal shows them (faces loaded, laid out in
+//     slot order, ordered), then the view brought up to date and repainted.
+//   BM_RelayAfterSort: the sort button on a hand of twenty, which switches order each time (every face
+//     changes), then the view brought up to date and repainted.
+//   BM_PumpTickIdle: one pump tick with nothing due: the app then leaves the view alone.
+//   BM_PumpTickUnchangedView: one pump tick followed by bringing the view up to date when nothing
+//     visible changed (the view finds that out and repaints nothing).
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_table_view --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <memory>
+
+#include "chrome/layout.h"
+#include "flow/hand_display.h"
+#include "flow/table_play.h"
+#include "media/card_face.h"
+#include "media/picture_tables.h"
+#include "qt/form_view.h"
+#include "session/round_reset.h"
+#include "session/transport.h"
+
+namespace zandorel {
+namespace {
+
+// Counts the paints, so that a run can tell the view really drew.
+struct PaintCounter : QObject {
+  long paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+struct Table {
+  PaintCounter paints;
+  Client c{Ports{}};
+  std::unique_ptr<FormView> view;
+
+  Table() {
+    SizeTableWindow(c, 1280, 1024);
+    FillPictureTables(c.st);
+    LayoutFirstPass(c);
+    c.forms.main.loaded = c.forms.main.visible = true;
+    LayoutSecondPass(c);
+    ResetTableDisplay(c);
+    c.st.round.RoundInProgress = true;
+    view = std::make_unique<FormView>(c.forms.main, true, [](const InputEvent&) {});
+    view->installEventFilter(&paints);
+    Show();
+  }
+  // As after every event in the client: the view is brought up to date, and the event loop then
+  // paints what changed.
+  void Show() {
+    view->Sync();
+    QCoreApplication::processEvents();
+  }
+  // A fresh deck's cards from `first` on, one per slot, shown as the deal shows them.
+  void Deal(int n, int first) {
+    const auto deck = NewDeck(9);
+    SeatRecord& own = c.st.Seats[0];
+    own.CardCount = std::int16_t(n);
+    for (int i = 0; i < n; ++i) {
+      own.HandSlots[std::size_t(i)] = {deck[std::size_t((first + 7 * i) % kDeckSize)], std::int16_t(i)};
+      ShowCardFace(c, 0, i, CardFace(own.HandSlots[std::size_t(i)].card));
+      c.forms.main.cardImage0[std::size_t(i)].top = c.st.round.HandBaseTop;
+    }
+    LayOutOwnHand(c);
+    SortHand(c, 0, n, false, 0);
+  }
+};
+
+// Made once the application exists and gone before it ends.
+std::unique_ptr<Table> shared;
+Table& Shared() {
+  if (!shared) shared = std::make_unique<Table>();
+  return *shared;
+}
+
+void BM_ShowDealtHand(benchmark::State& state) {
+  Table& t = Shared();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetTableDisplay(t.c);
+    t.Show();
+    state.ResumeTiming();
+    t.Deal(17, ++round);
+    t.Show();
+  }
+  state.counters["paints"] = benchmark::Counter(double(t.paints.paints), benchmark::Counter::kAvgIterations);
+  t.paints.paints = 0;
+}
+BENCHMARK(BM_ShowDealtHand)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_RelayAfterSort(benchmark::State& state) {
+  Table& t = Shared();
+  ResetTableDisplay(t.c);
+  t.Deal(20, 3);
+  t.Show();
+  t.paints.paints = 0;
+  for (auto _ : state) {
+    OnSortButton(t.c);
+    t.Show();
+  }
+  state.counters["paints"] = benchmark::Counter(double(t.paints.paints), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RelayAfterSort)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_PumpTickIdle(benchmark::State& state) {
+  Table& t = Shared();
+  t.Show();
+  for (auto _ : state) {
+    const bool acted = PumpTick(t.c);
+    if (acted) t.view->Sync();
+    benchmark::DoNotOptimize(acted);
+  }
+}
+BENCHMARK(BM_PumpTickIdle);
+
+void BM_PumpTickUnchangedView(benchmark::State& state) {
+  Table& t = Shared();
+  t.Show();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PumpTick(t.c));
+    t.view->Sync();
+  }
+}
+BENCHMARK(BM_PumpTickUnchangedView);
+
+}  // namespace
+}  // namespace zandorel
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zandorel::shared.reset();
+  return 0;
+}
