@@ -15,15 +15,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kHandBaseTop = 565;
-
-// A card of the own hand that lies at rest (not raised, not on the table); -1 when none.
+// A card of the own hand that lies at rest: the lowest of the own card images on the table (raised
+// cards stand higher, played ones higher still); -1 when none shows.
 int RestingOwnCard(TableClient& c) {
+  int best = -1;
+  long long lowest = -1;
   for (int k = 0; k < 20; ++k) {
     const std::string g = c.Get("MainForm.cardImage0 " + std::to_string(k));
-    if (g.find("\"visible\":true") != std::string::npos && Number(g, "top") == kHandBaseTop) return k;
+    if (g.find("\"visible\":true") == std::string::npos) continue;
+    if (Number(g, "top") > lowest) best = k, lowest = Number(g, "top");
   }
-  return -1;
+  return best;
 }
 
 // The figure at the end of a sheet line such as " 最终分：-600金币".
@@ -46,7 +48,7 @@ std::vector<std::string> Items(TableClient& c, const std::string& control) {
   return out;
 }
 
-TEST(RoundEndToEnd, AWholeRoundFromTheOwnButtonsIsSettledAsTheLedgerSaysAndTheNextRoundFollows) {
+TEST(RoundEndToEnd, AWholeRoundFromTheOwnButtonsIsSettledAsTheLedgerSays) {
   TempDir dir;
   ServerProcess server(dir.path(), {"--seed", "2", "--bot-delay", "0.2", "--turn-seconds", "20"});
   ASSERT_GT(server.port(), 0);
