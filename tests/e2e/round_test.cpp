@@ -4,7 +4,10 @@
 // into the next deal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include "server/account_store.h"
@@ -48,6 +51,23 @@ std::vector<std::string> Items(TableClient& c, const std::string& control) {
   return out;
 }
 
+// Plays the client's open turn from its own controls: a lead puts down its lowest resting card, a
+// follow takes the hint's proposal (or the pass the hint makes when nothing beats the table).
+void PlayOpenTurn(TableClient& c) {
+  if (c.Flag("LastPattern") == 0) {
+    const int k = RestingOwnCard(c);
+    if (k < 0) return;
+    c.Command("mousedown MainForm.cardImage0 " + std::to_string(k) + " left");
+    c.Click("MainForm.Operation 0");
+    return;
+  }
+  c.Click("MainForm.Operation 1");
+  if (c.Visible("MainForm.Operation 0")) c.Click("MainForm.Operation 0");
+  if (c.Get("frmSelect.lbSelect 0").find("\"visible\":true") != std::string::npos) c.Click("frmSelect.lbSelect 0");
+}
+
+bool TurnIsOpen(TableClient& c) { return c.Flag("TurnOpen") == 1 && c.Visible("MainForm.Operation 0"); }
+
 TEST(RoundEndToEnd, AWholeRoundFromTheOwnButtonsIsSettledAsTheLedgerSays) {
   TempDir dir;
   ServerProcess server(dir.path(), {"--seed", "2", "--bot-delay", "0.2", "--turn-seconds", "20"});
@@ -68,7 +88,7 @@ TEST(RoundEndToEnd, AWholeRoundFromTheOwnButtonsIsSettledAsTheLedgerSays) {
   const auto start = std::chrono::steady_clock::now();
   while (alice.Flag("RoundCount") < 1 && std::chrono::steady_clock::now() - start < 150s) {
     if (!alice.Running()) FAIL() << "the client ended";
-    if (!(alice.Flag("TurnOpen") == 1 && alice.Visible("MainForm.Operation 0"))) {
+    if (!TurnIsOpen(alice)) {
       std::this_thread::sleep_for(50ms);
       continue;
     }
@@ -81,18 +101,11 @@ TEST(RoundEndToEnd, AWholeRoundFromTheOwnButtonsIsSettledAsTheLedgerSays) {
       timedOut = true;
       continue;
     }
-    if (alice.Flag("LastPattern") == 0) {
-      const int k = RestingOwnCard(alice);
-      ASSERT_GE(k, 0);
-      alice.Command("mousedown MainForm.cardImage0 " + std::to_string(k) + " left");
-      alice.Click("MainForm.Operation 0");
-    } else if (!passed) {
+    if (alice.Flag("LastPattern") != 0 && !passed) {
       alice.Click("MainForm.Operation 2");
       passed = true;
     } else {
-      alice.Click("MainForm.Operation 1");  // the hint raises a proposal or passes for the player
-      if (alice.Visible("MainForm.Operation 0")) alice.Click("MainForm.Operation 0");
-      if (alice.Get("frmSelect.lbSelect 0").find("\"visible\":true") != std::string::npos) alice.Click("frmSelect.lbSelect 0");
+      PlayOpenTurn(alice);
     }
     ownPlays += alice.Flag("CardCount", 0) < before;
     Eventually([&] { return alice.Flag("TurnOpen") == 0 || alice.Flag("RoundCount") >= 1; }, 5s);
@@ -145,6 +158,67 @@ TEST(RoundEndToEnd, TheReadyCountdownLeadsIntoTheNextDeal) {
       << server.Log();
   EXPECT_EQ(alice.Flag("RoundPrepared"), 1);
   EXPECT_TRUE(alice.Running());
+}
+
+TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
+  TempDir dir;
+  ServerProcess server(dir.path(), {"--seed", "11", "--bot-delay", "120", "--turn-seconds", "20"});
+  ASSERT_GT(server.port(), 0);
+  std::vector<std::unique_ptr<TableClient>> clients;
+  for (const char* account : {"alice", "bob", "carol"}) clients.push_back(std::make_unique<TableClient>(server.port(), account));
+  for (auto& c : clients) ASSERT_TRUE(c->SitDownReady());
+  for (auto& c : clients) ASSERT_TRUE(c->Dealt());
+  std::vector<double> before;
+  for (auto& c : clients) before.push_back(double(Number(c->State(), "Wealth", 0)));
+
+  // The first seat asked bids 30, which ends the auction; then every open turn is played.
+  const auto start = std::chrono::steady_clock::now();
+  auto settled = [&] {
+    for (auto& c : clients)
+      if (c->Flag("RoundCount") < 1) return false;
+    return true;
+  };
+  while (!settled() && std::chrono::steady_clock::now() - start < 100s) {
+    bool acted = false;
+    for (auto& c : clients) {
+      ASSERT_TRUE(c->Running());
+      if (c->Visible("MainForm.btnJiaofen 2")) c->Click("MainForm.btnJiaofen 2"), acted = true;
+      if (TurnIsOpen(*c)) PlayOpenTurn(*c), acted = true;
+    }
+    if (!acted) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(Eventually(settled, 10s)) << server.Log();
+
+  // The same header and bomb lines everywhere, and each seat's final figure the same on every sheet.
+  std::vector<std::string> head;
+  std::map<long long, long long> finals;  // seat mask → final figure, as the first client shows it
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    TableClient& c = *clients[i];
+    const std::string s = c.State();
+    std::vector<std::string> upper = Items(c, "Score.State 0");
+    const auto blank = std::find(upper.begin() + 3, upper.end(), "");
+    upper.erase(blank, upper.end());
+    if (i == 0) head = upper;
+    EXPECT_EQ(upper, head) << "client " << i;
+    for (int r = 0; r < 3; ++r) {
+      const std::vector<std::string> lower = Items(c, "Score.State " + std::to_string(r + 4));
+      ASSERT_EQ(lower.size(), 1u);
+      const long long mask = Number(s, "SeatMask", r);
+      if (i == 0) finals[mask] = FigureOf(lower[0]);
+      EXPECT_EQ(finals[mask], FigureOf(lower[0])) << "client " << i << " seat " << mask;
+    }
+  }
+  server.Stop();
+  std::string error;
+  auto store = server::AccountStore::Open(dir.path() + "/data/accounts.sqlite", error);
+  ASSERT_TRUE(store) << error;
+  const char* accounts[] = {"alice", "bob", "carol"};
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    const auto ledger = store->Find(accounts[i]);
+    ASSERT_TRUE(ledger);
+    const long long own = FigureOf(Items(*clients[i], "Score.State 4")[0]);
+    EXPECT_EQ(double(ledger->wealth), std::max(0.0, before[i] + double(own))) << accounts[i];
+  }
 }
 
 }  // namespace
