@@ -6,8 +6,10 @@
 #include "flow/button_hover.h"
 #include "flow/card_select.h"
 #include "flow/hand_display.h"
+#include "flow/settlement.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
+#include "flow/turn_play.h"
 #include "link/exit_confirm.h"
 #include "link/lobby_link.h"
 #include "link/sound_settings.h"
@@ -34,6 +36,8 @@ void AssembleClient(Client& c) {
   InstallSoundSettingsInput(c);
   InstallSeats(c);
   InstallDealAuction(c);
+  InstallTurnPlay(c);
+  InstallSettlement(c);
   InstallProxy(c);
   InstallReconnect(c);
 }

@@ -9,6 +9,7 @@
 #include "flow/hand_display.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
+#include "flow/turn_play.h"
 #include "media/card_face.h"
 #include "media/picture_tables.h"
 #include "media/sound.h"
@@ -68,20 +69,6 @@ void ShowOwnFace(Client& c, int k, CardCode card) {
 // face, a raised card stays raised, the location comes above a long hand).
 void SortOwnHand(Client& c, bool landlordKnown) {
   SortHand(c, 0, std::clamp<int>(c.st.Seats[0].CardCount, 0, kHandSlots), landlordKnown, 0);
-}
-
-// The fan of an opponent's hidden hand, for n cards in the back style of the moment.
-void ShowFan(Client& c, int fan, int n) {
-  if (n < 1 || n > kHandSlots) throw std::runtime_error("a hidden hand of " + std::to_string(n) + " cards");
-  MainForm& m = c.forms.main;
-  Control& image = m.shanImage[std::size_t(fan)];
-  const bool second = SecondBackStyle(c.st);
-  LoadPicture(image, c.st.pictures.BackPictureIds, (second ? kHandSlots : 0) + n - 1);
-  const DesignSize size = kFanSizes[second ? 1 : 0][std::size_t(n - 1)];
-  image.width = size.width * double(c.st.layout.ScaleX);
-  image.height = size.height * double(c.st.layout.ScaleY);
-  m.BringToFront(image);
-  image.visible = true;
 }
 
 // The own seat is asked to bid: the bids above the base score and the no-bid, and its bid clock.
@@ -198,6 +185,19 @@ void ShowCountdown(Client& c, std::uint32_t colour) {
 
 bool SecondBackStyle(const TableState& st) { return st.Profiles[0].Wealth >= kBackStyleWealth; }
 
+void ShowFan(Client& c, int fan, int n) {
+  if (n < 1 || n > kHandSlots) throw std::runtime_error("a hidden hand of " + std::to_string(n) + " cards");
+  MainForm& m = c.forms.main;
+  Control& image = m.shanImage[std::size_t(fan)];
+  const bool second = SecondBackStyle(c.st);
+  LoadPicture(image, c.st.pictures.BackPictureIds, (second ? kHandSlots : 0) + n - 1);
+  const DesignSize size = kFanSizes[second ? 1 : 0][std::size_t(n - 1)];
+  image.width = size.width * double(c.st.layout.ScaleX);
+  image.height = size.height * double(c.st.layout.ScaleY);
+  m.BringToFront(image);
+  image.visible = true;
+}
+
 void PlaceClock(Client& c, int s) {
   MainForm& m = c.forms.main;
   const double sx = c.st.layout.ScaleX, sy = c.st.layout.ScaleY;
@@ -210,9 +210,9 @@ void PlaceClock(Client& c, int s) {
   m.Number[0].top = m.Time_Img.top + 5 * sy;
 }
 
-void StartClock(Client& c) {
+void StartClock(Client& c, int seconds) {
   MainForm& m = c.forms.main;
-  c.rules.CountdownSeconds = kBidSeconds;
+  c.rules.CountdownSeconds = std::int16_t(seconds);
   ShowCountdown(c, kClockGreen);
   m.Number[0].visible = true;
   m.Time_Img.visible = true;
@@ -328,8 +328,8 @@ void RunTurnCountdownTask(Client& c) {
   st.round.MayPlay = false;
   HideChuPai(c);
   for (std::size_t k = 0; k < 3; ++k) m.Operation[k].visible = false;
-  // The own turn's time-out (a pass or the lowest single) is the turn flow's; the auction only ever
-  // runs this clock for the other seats.
+  // Another seat's clock acts for nobody.
+  if (st.auction.OwnPlayTurn) ActForOwnTurn(c);
   HideClock(c);
   seconds = st.round.TurnSeconds;
   ArmTask(st, TurnCountdownTask, false);

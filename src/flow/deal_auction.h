@@ -23,9 +23,13 @@ void OnBidUpdate(Client& c, const wire::from_server::BidUpdate& m);
 // Bid button k (0..3: 10, 20, 30, no bid).
 void OnBidButtonClick(Client& c, int k);
 
-// The clock of the seat at relative position s, and its start at the bid seconds.
+// The fan of an opponent's hidden hand (fan 0 left, 1 right) for n cards, in the back style of the
+// moment; a count outside 1..20 is a broken round and ends the client.
+void ShowFan(Client& c, int fan, int n);
+
+// The clock of the seat at relative position s, and its start: the seconds shown green.
 void PlaceClock(Client& c, int s);
-void StartClock(Client& c);
+void StartClock(Client& c, int seconds = kBidSeconds);
 // A speech bubble (a picture resource) for relative position s; s 0 shows none.
 void ShowBubble(Client& c, int s, int picture);
 

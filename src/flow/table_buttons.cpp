@@ -1,5 +1,7 @@
 #include "flow/table_buttons.h"
 
+#include <initializer_list>
+
 #include "link/exit_confirm.h"
 #include "link/sound_settings.h"
 #include "media/picture_tables.h"
@@ -29,6 +31,32 @@ void PressStart(Client& c) {
   ReadyAction(c);
 }
 
+// A board over the middle of the table, shown, or hidden when it shows; the other board goes.
+void ToggleBoard(Client& c, SmallForm& board, SmallForm& other) {
+  if (board.visible) {
+    board.visible = false;
+    return;
+  }
+  const MainForm& m = c.forms.main;
+  other.visible = false;
+  board.top = (m.Pic1.height - board.height) / 2 + m.top;
+  board.left = (m.Pic1.width - board.width) / 2 + m.left;
+  board.visible = true;
+}
+
+void HideTable(Client& c) {
+  c.forms.main.minimized = true;
+  for (Form* f : std::initializer_list<Form*>{&c.forms.hero, &c.forms.score, &c.forms.talk, &c.forms.vosSet}) f->visible = false;
+}
+
+// The chat line goes as it stands: the send button has no rate limit of its own.
+void SendChatLine(Client& c) {
+  Control& box = c.forms.main.Chat;
+  c.st.link.OutgoingChat = box.text;
+  box.text.clear();
+  QueuePacket(c, wire::from_client::Encode(wire::from_client::ChatSend{c.st.OwnMask(), {}}));
+}
+
 }  // namespace
 
 void ReadyAction(Client& c) {
@@ -43,8 +71,13 @@ void ReadyAction(Client& c) {
 
 void OnTableButtonClick(Client& c, int k) {
   switch (k) {
-    case kButtonSettings: ToggleSoundSettings(c); break;
+    case kButtonSend: SendChatLine(c); break;
     case kButtonStart: PressStart(c); break;
+    case kButtonSettings: ToggleSoundSettings(c); break;
+    case kButtonHide: HideTable(c); break;
+    case kButtonRecord: ToggleBoard(c, c.forms.score, c.forms.hero); break;
+    case kButtonHistory: ToggleBoard(c, c.forms.hero, c.forms.score); break;
+    case kButtonRules: c.ports.shell->Open(c.ports.system->SiteHost() + kRulesPage); break;
     case kButtonExit: ToggleExitWindow(c); break;
     default: break;
   }

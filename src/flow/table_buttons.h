@@ -4,8 +4,15 @@
 
 namespace zandorel {
 
+inline constexpr int kButtonSend = 0;
 inline constexpr int kButtonStart = 2;
+inline constexpr int kButtonHide = 4;
+inline constexpr int kButtonRecord = 5;
+inline constexpr int kButtonHistory = 6;
+inline constexpr int kButtonRules = 7;
 inline constexpr int kButtonExit = 8;
+// The rules page on the operator's site.
+inline constexpr const char* kRulesPage = "/gameinfo/kvo/index.php";
 // The start button's "continue" face in the button picture table.
 inline constexpr int kStartContinuePicture = 6;
 

@@ -48,6 +48,9 @@ void ResetTableDisplay(Client& c) {
   st.trick.PrevTrickImages = {};
   st.trick.WildFrameSlots = {};
   st.trick.OpponentNextSlot = {};
+  st.plays.BombLog[0] = 0;
+  // The round opens with a pass that nobody made.
+  st.plays.SuppressPassBubble = true;
   for (auto& reset : c.roundDisplayResets) reset();
 }
 

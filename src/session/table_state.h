@@ -167,6 +167,18 @@ struct AuctionState {
   CardCode SecondCard = 0;
 };
 
+inline constexpr int kBombLogSize = 41;  // element 0 counts the elements used after it
+
+// What the round's plays leave for the settlement, and the round's first pass (which nobody made).
+struct PlayRecords {
+  // Pairs (pattern, rank) of every bomb and rocket of the round, in the order played.
+  std::array<std::int16_t, kBombLogSize> BombLog{};
+  // The next pass shown gets no bubble and no sound.
+  bool SuppressPassBubble = false;
+  // The room's stake as the last settlement gave it.
+  std::int32_t RoomStake = 0;
+};
+
 // Rings between the socket and the program.
 struct Rings {
   std::array<std::uint8_t, kRingSize> ReceiveRing{};
@@ -239,6 +251,7 @@ struct TableState {
   ProxyState proxy;
   ReconnectState reconnect;
   TrickState trick;
+  PlayRecords plays;
   InputMarks marks;
 
   // The own seat's mask lives in Seats[0].SeatMask.
@@ -382,6 +395,13 @@ void VisitFields(TrickState& f, Visit&& visit) {
 }
 
 template <class Visit>
+void VisitFields(PlayRecords& f, Visit&& visit) {
+  visit("BombLog", f.BombLog, FieldKind::Plain);
+  visit("SuppressPassBubble", f.SuppressPassBubble, FieldKind::Plain);
+  visit("RoomStake", f.RoomStake, FieldKind::Plain);
+}
+
+template <class Visit>
 void VisitFields(InputMarks& f, Visit&& visit) {
   visit("ButtonHover", f.ButtonHover, FieldKind::Plain);
   visit("OperationHover", f.OperationHover, FieldKind::Plain);
@@ -441,6 +461,7 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.proxy, visit);
   VisitFields(st.reconnect, visit);
   VisitFields(st.trick, visit);
+  VisitFields(st.plays, visit);
   VisitFields(st.marks, visit);
 }
 

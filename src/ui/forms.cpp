@@ -190,13 +190,42 @@ VosSetForm::VosSetForm() : SmallForm("VosSet") {
   Register("Command1", Command1);
 }
 InformationForm::InformationForm() : SmallForm("Information") {}
+// The two boards are plain: a column of lists per seat.
 ScoreForm::ScoreForm() : SmallForm("Score") {
+  caption = "战绩";
+  width = 6300;
+  height = 5400;
+  State[3].exists = false;
+  for (std::size_t i = 0; i < State.size(); ++i) {
+    Control& list = State[i];
+    const bool upper = i < 3;
+    list.left = 10 + 135.0 * double(i % 4);
+    list.top = upper ? 70 : 300;
+    list.width = 130;
+    list.height = upper ? 225 : 40;
+  }
   Register("Tou", Tou);
   Register("ID", ID);
+  Register("State", State);
 }
 HeroForm::HeroForm() : SmallForm("Hero") {
+  caption = "历史";
+  width = 7800;
+  height = 5400;
+  Num.left = 10;
+  Num.top = 70;
+  Num.width = 100;
+  Num.height = 270;
+  for (std::size_t i = 0; i < Grade.size(); ++i) {
+    Grade[i].left = 115 + 135.0 * double(i);
+    Grade[i].top = 70;
+    Grade[i].width = 130;
+    Grade[i].height = 270;
+  }
   Register("Tou", Tou);
   Register("ID", ID);
+  Register("Num", Num);
+  Register("Grade", Grade);
 }
 
 std::vector<Form*> Forms::All() {

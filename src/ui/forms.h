@@ -148,12 +148,16 @@ struct ScoreForm : SmallForm {
   ScoreForm();
   ControlArray Tou = MakeControlArray(ControlKind::Image, 3);  // heads, by relative seat
   ControlArray ID = MakeControlArray(ControlKind::Label, 3);  // nicknames
+  // The score sheet, one column per relative seat: upper lists 0..2, lower lists 4..6 (3 is none).
+  ControlArray State = MakeControlArray(ControlKind::ListBox, 7);
 };
 // The hero board.
 struct HeroForm : SmallForm {
   HeroForm();
   ControlArray Tou = MakeControlArray(ControlKind::Image, 3);  // heads, by relative seat
   ControlArray ID = MakeControlArray(ControlKind::Label, 3);  // nicknames
+  Control Num = MakeControl(ControlKind::ListBox);  // round numbers
+  ControlArray Grade = MakeControlArray(ControlKind::ListBox, 3);  // each seat's result, by relative seat
 };
 
 struct Forms {

@@ -44,3 +44,44 @@ TEST(Settlement, TaxIsThreePercentRoundedDown) {
 
 }  // namespace
 }  // namespace zandorel::server
+
+namespace zandorel::server {
+namespace {
+
+TEST(Settlement, FiguresBeyondSixtyFourBitsStayAtTheLargestInsteadOfWrapping) {
+  constexpr std::int64_t kMax = INT64_MAX;
+  const std::array<std::int64_t, 3> huge{kMax, kMax, kMax};
+  // The largest stake, a base of 30 and a multiplier of 2^40, doubled by a spring: past 2^63.
+  const SettlementInput in{INT32_MAX, 30, std::int64_t{1} << 40, 0, true, true, false, huge};
+  EXPECT_EQ(FarmerStake(in), kMax);
+  const SettlementOutcome out = Settle(in);
+  EXPECT_EQ(out.total, (std::array<std::int64_t, 3>{kMax, -kMax, -kMax}));
+  EXPECT_EQ(out.final[1], -kMax);
+  EXPECT_EQ(out.final[0], kMax - TaxOn(kMax)) << "the pot of two full payments stays at the largest figure";
+  EXPECT_GT(out.final[0], 0);
+  // Farmers winning against a landlord who owes the largest figure.
+  const SettlementOutcome lost = Settle({INT32_MAX, 30, std::int64_t{1} << 40, 0, false, false, true, huge});
+  EXPECT_EQ(lost.total[0], -kMax);
+  EXPECT_GT(lost.final[1], 0);
+  EXPECT_GT(lost.final[2], 0);
+  // The table's multiplier stops at 32767, so its largest round still settles in full.
+  const SettlementInput real{INT32_MAX, 30, 32767, 0, true, true, false, huge};
+  const std::int64_t unit = std::int64_t{INT32_MAX} * 3 * 32767 * 2;
+  EXPECT_EQ(Settle(real).final[0], 2 * unit - TaxOn(2 * unit));
+}
+
+TEST(Settlement, TheTaxAndTheSaturatingSumsAreExactNearTheLimits) {
+  constexpr std::int64_t kMax = INT64_MAX;
+  EXPECT_EQ(TaxOn(kMax), kMax / 100 * 3 + kMax % 100 * 3 / 100);
+  EXPECT_EQ(TaxOn(kMax), 276701161105643274);
+  EXPECT_EQ(TaxOn(1000), 30);
+  EXPECT_EQ(SaturatingAdd(kMax, 1), kMax);
+  EXPECT_EQ(SaturatingAdd(-kMax, -5), -kMax);
+  EXPECT_EQ(SaturatingAdd(INT64_MIN, 0), -kMax) << "never the one figure that has no positive twin";
+  EXPECT_EQ(SaturatingAdd(5, -7), -2);
+  EXPECT_EQ(SaturatingMul(kMax, -2), -kMax);
+  EXPECT_EQ(SaturatingMul(1 << 30, 1 << 30), std::int64_t{1} << 60);
+}
+
+}  // namespace
+}  // namespace zandorel::server

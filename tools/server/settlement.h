@@ -23,10 +23,16 @@ struct SettlementOutcome {
   std::array<std::int64_t, 3> final{};  // what actually changes hands, after the cap and the tax
 };
 
+// Coins beyond what 64 bits hold stay at the largest figure (either sign) instead of wrapping round;
+// the negative limit is the positive one negated, so every figure can travel as a sign and a magnitude.
+inline constexpr std::int64_t kMostCoins = INT64_MAX;
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b);
+
 // The stake of one farmer: stake × base/10 × multiplier, doubled by either spring.
 std::int64_t FarmerStake(const SettlementInput& in);
 SettlementOutcome Settle(const SettlementInput& in);
-// The tax on a winning, rounded down.
+// The tax on a winning, rounded down (exact for every winning, however large).
 std::int64_t TaxOn(std::int64_t winning);
 
 }  // namespace zandorel::server

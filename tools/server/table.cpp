@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "server/bot.h"
+#include "rules/multiplier.h"
 #include "server/play_check.h"
 
 namespace zandorel::server {
@@ -203,7 +204,7 @@ void Table::Play(int seat, const PlayClaim& claim, double now) {
   RemoveCards(seats_[seat].hand, accepted->cards);
   ++seats_[seat].plays;
   const int pattern = accepted->reading.pattern;
-  if (IsBomb(pattern)) multiplier_ *= (pattern == SoftBomb || wild_.wildCount == 0) ? 2 : 4;
+  multiplier_ = RaiseMultiplier(std::int16_t(multiplier_), pattern, wild_.wildCount);
   last_ = accepted->reading;
   lastSeat_ = seat;
   passes_ = 0;
@@ -237,8 +238,9 @@ void Table::Settle(int winner) {
   sheet.landlordBeatenDoubled = in.farmerSpring;
   for (int s = 0; s < 3; ++s) {
     Profile& p = seats_[s].profile;
-    p.wealth = std::max<std::int64_t>(0, p.wealth + out.final[s]);
-    p.points = p.points + out.final[s] < 0 ? 1 : p.points + out.final[s];
+    p.wealth = std::max<std::int64_t>(0, SaturatingAdd(p.wealth, out.final[s]));
+    const std::int64_t points = SaturatingAdd(p.points, out.final[s]);
+    p.points = points < 0 ? 1 : points;
     if (out.total[s] > 0) ++p.wins;
     if (out.total[s] < 0) ++p.losses;
     sheet.rows[s] = {MaskOf(s), out.total[s], out.final[s], static_cast<std::uint8_t>(LevelOf(p.points))};
@@ -318,9 +320,10 @@ void Table::Escape(int seat, bool penalty) {
     in.baseScore = std::max(10, highestBid_);
     in.multiplier = multiplier_;
     Profile& p = seats_[seat].profile;
-    const std::int64_t pay = std::min(3 * FarmerStake(in), std::max<std::int64_t>(0, p.wealth));
+    const std::int64_t pay = std::min(SaturatingMul(3, FarmerStake(in)), std::max<std::int64_t>(0, p.wealth));
     p.wealth -= pay;
-    p.points = p.points - pay < 0 ? 1 : p.points - pay;
+    const std::int64_t points = SaturatingAdd(p.points, -pay);
+    p.points = points < 0 ? 1 : points;
     ++p.losses;
   }
   changed_.push_back(seats_[seat].profile);

@@ -1,0 +1,151 @@
+// A whole round end to end: the real client at a bot table of the real server plays every one of
+// its turns from its own buttons and cards (one turn left to its clock, one pass from the pass
+// button), sees the round settled as the server's ledger records it, and its ready countdown leads
+// into the next deal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "server/account_store.h"
+#include "table_client.h"
+
+namespace zandorel::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A card of the own hand that lies at rest: the lowest of the own card images on the table (raised
+// cards stand higher, played ones higher still); -1 when none shows.
+int RestingOwnCard(TableClient& c) {
+  int best = -1;
+  long long lowest = -1;
+  for (int k = 0; k < 20; ++k) {
+    const std::string g = c.Get("MainForm.cardImage0 " + std::to_string(k));
+    if (g.find("\"visible\":true") == std::string::npos) continue;
+    if (Number(g, "top") > lowest) best = k, lowest = Number(g, "top");
+  }
+  return best;
+}
+
+// The figure at the end of a sheet line such as " 最终分：-600金币".
+long long FigureOf(const std::string& line) {
+  const std::size_t colon = line.find("：");
+  if (colon == std::string::npos) return 0;
+  return std::stoll(line.substr(colon + std::string("：").size()));
+}
+
+// The items of a list as strings.
+std::vector<std::string> Items(TableClient& c, const std::string& control) {
+  std::vector<std::string> out;
+  const std::string list = Field(c.Get(control), "items");
+  for (std::size_t at = list.find('"'); at != std::string::npos; at = list.find('"', at + 1)) {
+    const std::size_t end = list.find('"', at + 1);
+    if (end == std::string::npos) break;
+    out.push_back(list.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  return out;
+}
+
+TEST(RoundEndToEnd, AWholeRoundFromTheOwnButtonsIsSettledAsTheLedgerSays) {
+  TempDir dir;
+  ServerProcess server(dir.path(), {"--seed", "2", "--bot-delay", "0.2", "--turn-seconds", "20"});
+  ASSERT_GT(server.port(), 0);
+  TableClient alice(server.port(), "alice");
+  ASSERT_TRUE(alice.SitDownReady());
+  ASSERT_TRUE(alice.Dealt());
+  const double wealthBefore = double(Number(alice.State(), "Wealth", 0));
+
+  // Bid 30 when asked: the own seat becomes landlord and leads.
+  ASSERT_TRUE(Eventually([&] { return alice.Visible("MainForm.btnJiaofen 2") || alice.Flag("LandlordKnown") == 1; }, 30s));
+  if (alice.Visible("MainForm.btnJiaofen 2")) alice.Click("MainForm.btnJiaofen 2");
+  ASSERT_TRUE(Eventually([&] { return alice.Flag("LandlordKnown") == 1; }, 20s));
+  const bool landlord = alice.Flag("IsLandlord", 0) == -1;
+
+  bool timedOut = false, passed = false;
+  int ownPlays = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (alice.Flag("RoundCount") < 1 && std::chrono::steady_clock::now() - start < 150s) {
+    if (!alice.Running()) FAIL() << "the client ended";
+    if (!(alice.Flag("TurnOpen") == 1 && alice.Visible("MainForm.Operation 0"))) {
+      std::this_thread::sleep_for(50ms);
+      continue;
+    }
+    const long long before = alice.Flag("CardCount", 0);
+    if (!timedOut && alice.Flag("LastPattern") == 0) {
+      // The first lead is left to the clock: after 21 seconds it plays the last slot as a single.
+      const auto asked = std::chrono::steady_clock::now();
+      ASSERT_TRUE(Eventually([&] { return alice.Flag("CardCount", 0) == before - 1; }, 25s));
+      EXPECT_GE(std::chrono::steady_clock::now() - asked, 19s) << "the clock waits its 21 seconds";
+      timedOut = true;
+      continue;
+    }
+    if (alice.Flag("LastPattern") == 0) {
+      const int k = RestingOwnCard(alice);
+      ASSERT_GE(k, 0);
+      alice.Command("mousedown MainForm.cardImage0 " + std::to_string(k) + " left");
+      alice.Click("MainForm.Operation 0");
+    } else if (!passed) {
+      alice.Click("MainForm.Operation 2");
+      passed = true;
+    } else {
+      alice.Click("MainForm.Operation 1");  // the hint raises a proposal or passes for the player
+      if (alice.Visible("MainForm.Operation 0")) alice.Click("MainForm.Operation 0");
+      if (alice.Get("frmSelect.lbSelect 0").find("\"visible\":true") != std::string::npos) alice.Click("frmSelect.lbSelect 0");
+    }
+    ownPlays += alice.Flag("CardCount", 0) < before;
+    Eventually([&] { return alice.Flag("TurnOpen") == 0 || alice.Flag("RoundCount") >= 1; }, 5s);
+  }
+  ASSERT_EQ(alice.Flag("RoundCount"), 1) << server.Log();
+  EXPECT_TRUE(timedOut);
+  EXPECT_TRUE(passed || !landlord);
+  EXPECT_GT(ownPlays, 0);
+
+  // The sheet: the header, and each seat's final score twice, agreeing with the ledger.
+  const std::vector<std::string> own = Items(alice, "Score.State 0");
+  ASSERT_GE(own.size(), 6u);
+  EXPECT_EQ(own[0].rfind("房间番数：", 0), 0u) << own[0];
+  EXPECT_EQ(own[1], "本局底分：30");
+  const std::vector<std::string> lower = Items(alice, "Score.State 4");
+  ASSERT_EQ(lower.size(), 1u);
+  EXPECT_EQ(own.back(), lower[0]);
+  const long long points = FigureOf(lower[0]);
+  const std::string s = alice.State();
+  EXPECT_EQ(std::llround(std::stod(Field(s, "RoundPoints").substr(1))), points);
+  EXPECT_TRUE(alice.Visible("MainForm.Number 0")) << "the ready countdown runs";
+
+  server.Stop();
+  std::string error;
+  auto store = server::AccountStore::Open(dir.path() + "/data/accounts.sqlite", error);
+  ASSERT_TRUE(store) << error;
+  const auto ledger = store->Find("alice");
+  ASSERT_TRUE(ledger);
+  EXPECT_EQ(double(ledger->wealth), std::max(0.0, wealthBefore + double(points)));
+  EXPECT_EQ(double(ledger->wealth), double(Number(s, "Wealth", 0)));
+  EXPECT_EQ(ledger->wins, Number(s, "Wins", 0));
+  EXPECT_EQ(ledger->losses, Number(s, "Losses", 0));
+}
+
+TEST(RoundEndToEnd, TheReadyCountdownLeadsIntoTheNextDeal) {
+  TempDir dir;
+  // Turns of one second: the round runs itself through the clocks and the bots.
+  ServerProcess server(dir.path(), {"--seed", "5", "--bot-delay", "0.1", "--turn-seconds", "1"});
+  ASSERT_GT(server.port(), 0);
+  TableClient alice(server.port(), "alice");
+  ASSERT_TRUE(alice.SitDownReady());
+  ASSERT_TRUE(alice.Dealt());
+  ASSERT_TRUE(Eventually([&] { return alice.Flag("RoundCount") == 1 || !alice.Running(); }, 100s)) << server.Log();
+  EXPECT_TRUE(alice.Visible("MainForm.Number 0"));
+  EXPECT_EQ(alice.Flag("RoundInProgress"), 0);
+  EXPECT_EQ(Items(alice, "MainForm.Sysmsg 1"), std::vector<std::string>{"游戏将在15秒内开始"});
+  // Nobody presses the start button: the countdown declares the own seat ready and the next round
+  // is dealt.
+  ASSERT_TRUE(Eventually([&] { return alice.Flag("RoundInProgress") == 1 && alice.Flag("CardCount", 0) == 17; }, 25s))
+      << server.Log();
+  EXPECT_EQ(alice.Flag("RoundPrepared"), 1);
+  EXPECT_TRUE(alice.Running());
+}
+
+}  // namespace
+}  // namespace zandorel::e2e

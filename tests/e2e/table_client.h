@@ -1,0 +1,94 @@
+// A real client at a table of the real server, driven and read through its automation port, and
+// the small readers of its one-line JSON answers.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "server_process.h"
+
+namespace zandorel::e2e {
+
+// The text of the value of the n-th "key": in a one-line JSON answer (records in order: the seats
+// come before the profiles).
+inline std::string Field(const std::string& json, const std::string& key, int n = 0) {
+  const std::string k = "\"" + key + "\":";
+  std::size_t at = std::string::npos;
+  for (int i = 0; i <= n; ++i) {
+    at = json.find(k, at == std::string::npos ? 0 : at + 1);
+    if (at == std::string::npos) return "";
+  }
+  std::size_t e = at + k.size();
+  int depth = 0;
+  bool text = false;
+  for (; e < json.size(); ++e) {
+    const char ch = json[e];
+    if (text) {
+      if (ch == '\\') ++e;
+      else if (ch == '"') text = false;
+    } else if (ch == '"') {
+      text = true;
+    } else if (ch == '[' || ch == '{') {
+      ++depth;
+    } else if (ch == ']' || ch == '}' || ch == ',') {
+      if (depth == 0) break;
+      if (ch != ',') --depth;
+    }
+  }
+  return json.substr(at + k.size(), e - at - k.size());
+}
+
+inline long long Number(const std::string& json, const std::string& key, int n = 0) {
+  const std::string v = Field(json, key, n);
+  return v.empty() || v == "null" ? -1 : std::stoll(v);
+}
+
+// A real client with its own window folder and its own lobby stand-in.
+class TableClient {
+ public:
+  TableClient(int port, const std::string& account)
+      : lobby_(dir_.path()),
+        process_(dir_.path(), {LaunchLine(port, account, TicketFor(account, 600))}) {}
+
+  std::string State() { return process_.Command("state"); }
+  std::string Get(const std::string& control) { return process_.Command("get " + control); }
+  void Click(const std::string& control) { process_.Command("click " + control); }
+  std::string Command(const std::string& line) { return process_.Command(line); }
+  bool Visible(const std::string& control) { return Get(control).find("\"visible\":true") != std::string::npos; }
+  long long Picture(const std::string& control) { return Number(Get(control), "picture"); }
+  std::string Caption(const std::string& control) { return Field(Get(control), "caption"); }
+  long long Flag(const std::string& name, int n = 0) {
+    const std::string v = Field(State(), name, n);
+    return v == "true" ? 1 : v == "false" ? 0 : v.empty() ? -1 : std::stoll(v);
+  }
+  std::vector<int> BidButtons() {
+    std::vector<int> out;
+    for (int k = 0; k < 4; ++k)
+      if (Visible("MainForm.btnJiaofen " + std::to_string(k))) out.push_back(k);
+    return out;
+  }
+  // The landlord's seat mask as this client knows it.
+  long long LandlordMask() {
+    const std::string s = State();
+    for (int r = 0; r < 3; ++r)
+      if (Number(s, "IsLandlord", r) == -1) return Number(s, "SeatMask", r);
+    return 0;
+  }
+  bool Running() { return !process_.WaitExit(0ms); }
+  // Logged in, at a full table, and ready.
+  bool SitDownReady() {
+    if (!Eventually([&] { return Flag("LoggedIn") == 1 && Flag("OccupiedSeats") == 3; }, 20s)) return false;
+    Click("MainForm.AnNiu 2");
+    return true;
+  }
+  bool Dealt() {
+    return Eventually([&] { return Flag("RoundInProgress") == 1 && Flag("CardCount", 0) == 17; }, 20s);
+  }
+
+ private:
+  TempDir dir_;
+  LobbyEndpoint lobby_;
+  ClientProcess process_;
+};
+
+}  // namespace zandorel::e2e
