@@ -163,7 +163,8 @@ void LayoutFirstPass(Client& c) {
       (*a)[r].fontsize = st.layout.ScaleX < 1 ? 8 : 9;
     }
   }
-  PlaceScaled(st, m.lblWild, 40, 12, 180, 20);
+  // The wild rank and cards sit right of the first advert panel (8..168), left of the bottom cards.
+  PlaceScaled(st, m.lblWild, 186, 12, 160, 20);
   PlaceScaled(st, m.imgLocation, 352, 6, 320, 30);
   PlaceScaled(st, m.Location, 362, 10, 300, 24);
   m.Location.forecolor = 0xFFE9A8;
@@ -187,7 +188,7 @@ void LayoutSecondPass(Client& c) {
     if (const int id = ButtonFacePicture(st, ButtonRow::Bid, int(k), false)) m.btnJiaofen[k].picture = id;
   }
   for (std::size_t k = 0; k < 4; ++k) {
-    PlaceScaled(st, m.imgWugo[k], 60 + 36.0 * double(k), 36, 34, 46);
+    PlaceScaled(st, m.imgWugo[k], 196 + 36.0 * double(k), 36, 34, 46);
     // The frames lie over wild cards on the table, at the table cards' size.
     PlaceScaled(st, m.imgWugokuang[k], 0, 0, kTableCardWidth, kTableCardHeight);
   }
@@ -199,8 +200,17 @@ void LayoutSecondPass(Client& c) {
   for (Control& frame : m.imgWugokuang) frame.picture = kPictureWildFrame;
   PlaceScaled(st, m.Number[0], 494, 454, 18, 24);
   PlaceScaled(st, m.Number[1], 512, 454, 18, 24);
-  PlaceScaled(st, m.lblDifen, 700, 12, 140, 20);
-  PlaceScaled(st, m.lblBeishu, 850, 12, 140, 20);
+  // The scores on the top rail, light on the dark wood, each after its words.
+  PlaceScaled(st, m.imgDifen, 700, 12, 50, 20);
+  PlaceScaled(st, m.lblDifen, 750, 12, 90, 20);
+  PlaceScaled(st, m.imgBeishu, 850, 12, 50, 20);
+  PlaceScaled(st, m.lblBeishu, 900, 12, 90, 20);
+  m.imgDifen.caption = "底分：";
+  m.imgBeishu.caption = "倍数：";
+  for (Control* x : {&m.imgDifen, &m.lblDifen, &m.imgBeishu, &m.lblBeishu}) {
+    x->forecolor = 0xFFE9A8;
+    x->fontsize = st.layout.ScaleX < 1 ? 9 : 10;
+  }
   PlaceScaled(st, m.Chat, 16, 742, 330, 20);
   PlaceScaled(st, m.Lbchat, 352, 742, 60, 20);
   PlaceScaled(st, m.Bird, 8, 44, 160, 120);

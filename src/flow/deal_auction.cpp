@@ -123,7 +123,7 @@ void OnLandlord(Client& c, int s, const wire::from_server::BidUpdate& m) {
   st.auction.Multiplier = 1;
   f.lblDifen.caption = std::to_string(st.auction.BaseScore);
   f.lblBeishu.caption = "1";
-  for (Control* x : {&f.lblDifen, &f.lblBeishu}) x->visible = true;
+  for (Control* x : {&f.lblDifen, &f.lblBeishu, &f.imgDifen, &f.imgBeishu}) x->visible = true;
 
   for (std::size_t i = 0; i < m.bottomCards.size(); ++i)
     LoadPicture(f.imgDipai[i], st.pictures.CardPictureIds, CardFace(CheckedCard(m.bottomCards[i])));

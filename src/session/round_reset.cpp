@@ -36,6 +36,8 @@ void ResetTableDisplay(Client& c) {
   for (Control& x : m.btnJiaofen) x.visible = false;
   m.lblDifen.visible = false;
   m.lblBeishu.visible = false;
+  m.imgDifen.visible = false;
+  m.imgBeishu.visible = false;
   m.Time_Img.visible = false;
   for (Control& x : m.Number) x.visible = false;
   m.imgDizhu.visible = false;

@@ -42,6 +42,8 @@ MainForm::MainForm() : Form("MainForm") {
   Register("lblWild", lblWild);
   Register("lblDifen", lblDifen);
   Register("lblBeishu", lblBeishu);
+  Register("imgDifen", imgDifen);
+  Register("imgBeishu", imgBeishu);
   Register("Time_Img", Time_Img);
   Register("Number", Number);
   Register("Chat", Chat);

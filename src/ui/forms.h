@@ -61,6 +61,8 @@ struct MainForm : Form {
   // Scores and clock.
   Control lblDifen = MakeControl(ControlKind::Label, false);  // base score
   Control lblBeishu = MakeControl(ControlKind::Label, false);  // multiplier
+  Control imgDifen = MakeControl(ControlKind::Label, false);   // the words before the base score
+  Control imgBeishu = MakeControl(ControlKind::Label, false);  // the words before the multiplier
   Control Time_Img = MakeControl(ControlKind::Image, false);  // the turn clock
   // The clock's seconds: element 0 shows them as its caption; element 1 is not used.
   ControlArray Number = MakeControlArray(ControlKind::Label, 2, false);
