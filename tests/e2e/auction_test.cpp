@@ -155,13 +155,9 @@ TEST(AuctionEndToEnd, TheOwnBidClockBidsNothingWhenItRunsOut) {
 }
 
 TEST(AuctionEndToEnd, ThreeRealClientsSeeOneAuction) {
-  TempDir dir;
-  ServerProcess server(dir.path(), {"--seed", "11", "--bot-delay", "120", "--turn-seconds", "20"});
-  ASSERT_GT(server.port(), 0);
-  std::vector<std::unique_ptr<TableClient>> clients;
-  for (const char* account : {"alice", "bob", "carol"}) clients.push_back(std::make_unique<TableClient>(server.port(), account));
-  for (auto& c : clients) ASSERT_TRUE(c->SitDownReady());
-  for (auto& c : clients) ASSERT_TRUE(c->Dealt());
+  ThreeClientTable table;
+  ASSERT_TRUE(table.Dealt());
+  std::vector<std::unique_ptr<TableClient>>& clients = table.clients;
 
   // Each client asked bids the lowest bid offered: 10, 20, then 30, which ends the auction. After
   // every bid all three show the same score.

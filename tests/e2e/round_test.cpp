@@ -161,13 +161,9 @@ TEST(RoundEndToEnd, TheReadyCountdownLeadsIntoTheNextDeal) {
 }
 
 TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
-  TempDir dir;
-  ServerProcess server(dir.path(), {"--seed", "11", "--bot-delay", "120", "--turn-seconds", "20"});
-  ASSERT_GT(server.port(), 0);
-  std::vector<std::unique_ptr<TableClient>> clients;
-  for (const char* account : {"alice", "bob", "carol"}) clients.push_back(std::make_unique<TableClient>(server.port(), account));
-  for (auto& c : clients) ASSERT_TRUE(c->SitDownReady());
-  for (auto& c : clients) ASSERT_TRUE(c->Dealt());
+  ThreeClientTable table;
+  ASSERT_TRUE(table.Dealt());
+  std::vector<std::unique_ptr<TableClient>>& clients = table.clients;
   std::vector<double> before;
   for (auto& c : clients) before.push_back(double(Number(c->State(), "Wealth", 0)));
 
@@ -187,7 +183,7 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
     }
     if (!acted) std::this_thread::sleep_for(50ms);
   }
-  ASSERT_TRUE(Eventually(settled, 10s)) << server.Log();
+  ASSERT_TRUE(Eventually(settled, 10s)) << table.server.Log();
 
   // The same header and bomb lines everywhere, and each seat's final figure the same on every sheet.
   std::vector<std::string> head;
@@ -208,9 +204,9 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
       EXPECT_EQ(finals[mask], FigureOf(lower[0])) << "client " << i << " seat " << mask;
     }
   }
-  server.Stop();
+  table.server.Stop();
   std::string error;
-  auto store = server::AccountStore::Open(dir.path() + "/data/accounts.sqlite", error);
+  auto store = server::AccountStore::Open(table.dir.path() + "/data/accounts.sqlite", error);
   ASSERT_TRUE(store) << error;
   const char* accounts[] = {"alice", "bob", "carol"};
   for (std::size_t i = 0; i < clients.size(); ++i) {

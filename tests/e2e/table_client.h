@@ -1,6 +1,7 @@
 // A real client at a table of the real server, driven and read through its automation port, and
 // the small readers of its one-line JSON answers.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,25 @@ class TableClient {
   TempDir dir_;
   LobbyEndpoint lobby_;
   ClientProcess process_;
+};
+
+// Three real clients (alice, bob, carol) at one table of the real server; the bots wait two minutes
+// before they take a seat, so the table is the three players'.
+struct ThreeClientTable {
+  TempDir dir;
+  ServerProcess server{dir.path(), {"--seed", "11", "--bot-delay", "120", "--turn-seconds", "20"}};
+  std::vector<std::unique_ptr<TableClient>> clients;
+  // All three seated, ready and dealt their first hands.
+  bool Dealt() {
+    if (server.port() <= 0) return false;
+    for (const char* account : {"alice", "bob", "carol"})
+      clients.push_back(std::make_unique<TableClient>(server.port(), account));
+    for (auto& c : clients)
+      if (!c->SitDownReady()) return false;
+    for (auto& c : clients)
+      if (!c->Dealt()) return false;
+    return true;
+  }
 };
 
 }  // namespace zandorel::e2e
