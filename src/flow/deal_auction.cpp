@@ -194,7 +194,8 @@ void ShowFan(Client& c, int fan, int n) {
   const DesignSize size = kFanSizes[second ? 1 : 0][std::size_t(n - 1)];
   image.width = size.width * double(c.st.layout.ScaleX);
   image.height = size.height * double(c.st.layout.ScaleY);
-  m.BringToFront(image);
+  // The fan stays where it lies in the z-order: the seat's played cards, shown before the fan
+  // shrinks, must stay on top of it.
   image.visible = true;
 }
 

@@ -198,6 +198,41 @@ TEST(AuctionEndToEnd, ThreeRealClientsSeeOneAuction) {
   EXPECT_EQ(ownMasks, (std::set<long long>{1, 2, 4}));
 }
 
+// Three real clients who all pass: the round closes on an empty sheet, and each client's start
+// button (its "continue" now) brings a new hand.
+TEST(AuctionEndToEnd, RealClientsWhoAllPassAreDealtAgain) {
+  TempDir dir;
+  ServerProcess server(dir.path(), {"--seed", "5", "--bot-delay", "120", "--turn-seconds", "20"});
+  ASSERT_GT(server.port(), 0);
+  std::vector<std::unique_ptr<TableClient>> clients;
+  for (const char* account : {"alice", "bob", "carol"}) clients.push_back(std::make_unique<TableClient>(server.port(), account));
+  for (auto& c : clients) ASSERT_TRUE(c->SitDownReady());
+  for (auto& c : clients) ASSERT_TRUE(c->Dealt());
+  for (int step = 0; step < 3; ++step) {
+    TableClient* asked = nullptr;
+    ASSERT_TRUE(Eventually(
+        [&] {
+          for (auto& c : clients)
+            if (c->Visible("MainForm.btnJiaofen 3")) asked = c.get();
+          return asked != nullptr;
+        },
+        30s))
+        << "step " << step;
+    asked->Click("MainForm.btnJiaofen 3");
+    ASSERT_TRUE(Eventually([&] { return !asked->Visible("MainForm.btnJiaofen 3"); }, 10s));
+  }
+  for (auto& c : clients) {
+    ASSERT_TRUE(Eventually([&] { return c->Flag("RoundInProgress") == 0; }, 20s)) << "the empty sheet ends the round";
+    EXPECT_EQ(c->Flag("LandlordKnown"), 0);
+    EXPECT_EQ(c->Flag("RoundCount"), 1);
+  }
+  for (auto& c : clients) c->Click("MainForm.AnNiu 2");
+  for (auto& c : clients) {
+    EXPECT_TRUE(c->Dealt()) << "a new hand after all three are ready";
+    EXPECT_TRUE(c->Running());
+  }
+}
+
 // Three players over the wire who never bid: the round closes with an empty sheet and, once all
 // three are ready again, a new hand is dealt.
 TEST(AuctionEndToEnd, ATableWhereNobodyBidsIsDealtAgain) {
