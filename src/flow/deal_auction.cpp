@@ -33,11 +33,6 @@ int BidBubble(int s, int bid) { return (bid == 10 ? 230 : 231) + 3 * s; }
 int PassBubble(int s) { return 232 + 3 * s; }
 int LandlordBubble(int s) { return 221 + 4 * s; }
 
-void ShowEnabled(Control& ctl, bool on) {
-  ctl.visible = on;
-  ctl.enabled = on;
-}
-
 void HideClock(Client& c) {
   MainForm& m = c.forms.main;
   m.Time_Img.visible = false;

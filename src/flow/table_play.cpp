@@ -41,11 +41,6 @@ bool ReadingIsLegal(Client& c, int row) {
   return BeatsLastPlay(r.Ranks(), r.pattern, LastRanks(c), c.rules.LastPattern);
 }
 
-void ShowEnabled(Control& ctl, bool on) {
-  ctl.visible = on;
-  ctl.enabled = on;
-}
-
 std::string Caption(const Reading& r) {
   std::string text;
   for (std::int16_t x : r.Ranks()) text += RankName(x);

@@ -36,11 +36,6 @@ bool CoinToss() {
 // A table index: an image element 0..19, anything else is skipped.
 bool ValidImage(int k) { return k >= 0 && k < kHandSlots; }
 
-void ShowEnabled(Control& ctl, bool on) {
-  ctl.visible = on;
-  ctl.enabled = on;
-}
-
 void SetImageVisible(Client& c, int s, int k, bool on) {
   ControlArray* images = CardImages(c, s);
   if (!images || !ValidImage(k)) return;

@@ -46,6 +46,12 @@ inline Control MakeControl(ControlKind kind, bool visible = true) {
 }
 
 // A control array: element i is control (i); elements not loaded have exists = false.
+// A button shown and usable, or hidden and out of reach, in one step.
+inline void ShowEnabled(Control& ctl, bool on) {
+  ctl.visible = on;
+  ctl.enabled = on;
+}
+
 using ControlArray = std::vector<Control>;
 
 inline ControlArray MakeControlArray(ControlKind kind, std::size_t n, bool visible = true,

@@ -79,7 +79,9 @@ TEST_F(Auction, TheDealShowsTheOwnHandInPlainOrderTheFansAndTheBacks) {
   for (int i = 0; i < 17; ++i) {
     const HandSlot& slot = own.HandSlots[std::size_t(i)];
     EXPECT_EQ(slot.imageIndex, i);
-    if (i > 0) EXPECT_LE(slot.card & 0xFFFF, own.HandSlots[std::size_t(i - 1)].card & 0xFFFF) << "high first";
+    if (i > 0) {
+      EXPECT_LE(slot.card & 0xFFFF, own.HandSlots[std::size_t(i - 1)].card & 0xFFFF) << "high first";
+    }
   }
   EXPECT_EQ(RankOf(own.HandSlots[0].card), 17);
   EXPECT_EQ(RankOf(own.HandSlots[16].card), 3);
@@ -89,7 +91,9 @@ TEST_F(Auction, TheDealShowsTheOwnHandInPlainOrderTheFansAndTheBacks) {
     EXPECT_NEAR(image.left, RowLeft(500, 1.0f, 90, 17, i, 90), 1e-9);
     EXPECT_EQ(image.top, 565);
     EXPECT_TRUE(image.visible);
-    if (i > 0) EXPECT_GT(image.z, main().cardImage0[std::size_t(i - 1)].z);
+    if (i > 0) {
+      EXPECT_GT(image.z, main().cardImage0[std::size_t(i - 1)].z);
+    }
   }
   for (int s = 1; s <= 2; ++s) {
     EXPECT_EQ(st().Seats[std::size_t(s)].CardCount, 17);
@@ -165,7 +169,9 @@ TEST(DealBytes, DealsBeyondTheBoundsRestoreTheLobbyAndEnd) {
     SeatAll(x);
     Packet p = wire::from_server::Encode(Deal());
     k.change(p);
-    if (k.twice) ASSERT_FALSE(x.Receive(p));
+    if (k.twice) {
+      ASSERT_FALSE(x.Receive(p));
+    }
     const int restores = x.t.windows.Restores();
     EXPECT_TRUE(x.Receive(p)) << k.what;
     EXPECT_EQ(x.t.windows.Restores(), restores + 1) << k.what;
