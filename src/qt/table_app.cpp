@@ -81,6 +81,11 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
     };
   }
   views_["MainForm"]->onClose = [this] { UnloadMainForm(*client_); };
+  // The player card comes and goes under the pointer: a pop-up without a frame that never takes the
+  // keyboard from the table.
+  FormView* card = views_["Information"].get();
+  card->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+  card->setAttribute(Qt::WA_ShowWithoutActivating);
   views_["MainForm"]->onMinimizedByUser = [this](bool minimized) {
     client_->forms.main.minimized = minimized;
     AfterEvent();
