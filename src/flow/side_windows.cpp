@@ -50,7 +50,7 @@ void LayOutInformation(Client& c) {
   SizeWindow(st, f, 320, 250);
   for (std::size_t i = 0; i < f.Inf.size(); ++i) {
     const double top = 12 + 25.0 * double(i);
-    Text(st, f.Label1[i], 18, top, 80, 22, 11, 9, kCaptionColour);
+    Text(st, f.Label1[i], 18, top, 80, 22, 11, 10, kCaptionColour);
     PlaceScaled(st, f.Inf[i], 104, top, 200, 22);
     f.Inf[i].forecolor = kValueColour;
   }
@@ -73,14 +73,16 @@ void LayOutScoreBoard(Client& c) {
   const TableState& st = c.st;
   ScoreForm& f = c.forms.score;
   constexpr double kWidth = 600, kColumn = 184;
-  SizeWindow(st, f, kWidth, 414);
+  // The upper lists hold the longest sheets (header, eight bombs, the landlord lines and the result)
+  // at full scale, and all but the rarest at the reduced one.
+  SizeWindow(st, f, kWidth, 478);
   LayOutTitle(st, f, f.Label1, f.Image1, kWidth);
   for (std::size_t col = 0; col < 3; ++col) {
     const auto s = std::size_t(kColumnSeat[col]);
     const double x = 14 + 192.0 * double(col);
     LayOutHead(st, f.Tou[s], f.ID[s], x, kColumn);
-    Sheet(st, f.State[s], x, 100, kColumn, 266, 9, 8, kSheetColour);
-    Sheet(st, f.State[s + 4], x, 372, kColumn, 28, 10, 8, kFinalColour);
+    Sheet(st, f.State[s], x, 100, kColumn, 330, 9, 8, kSheetColour);
+    Sheet(st, f.State[s + 4], x, 436, kColumn, 28, 10, 8, kFinalColour);
   }
 }
 
