@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "chrome/layout.h"
 #include "flow/settlement.h"
@@ -56,50 +57,50 @@ void LayOutInformation(Client& c) {
   }
 }
 
-// A seat's head and nickname over its column.
-void LayOutHead(const TableState& st, Control& head, Control& name, double x, double width) {
-  PlaceScaled(st, head, x + 4, 42, 48, 51);
-  Text(st, name, x + 58, 58, width - 58, 20, 11, 9, kValueColour);
-}
-
-void LayOutTitle(const TableState& st, Form& f, Control& title, Control& close, double width) {
+// A board's frame: its size, name and close picture, and a head and nickname over each seat's
+// column; `lists` lays out the column's lists below them.
+struct BoardFrame {
+  double width, height;
+  double firstColumn, columnPitch, columnWidth;
+};
+void LayOutBoard(const TableState& st, Form& f, Control& title, Control& close, ControlArray& heads,
+                 ControlArray& names, const BoardFrame& b,
+                 const std::function<void(std::size_t seat, double x)>& lists) {
+  SizeWindow(st, f, b.width, b.height);
   Text(st, title, 18, 10, 200, 24, 14, 11, kTitleColour);
-  PlaceScaled(st, close, width - 32, 10, 19, 17);
+  PlaceScaled(st, close, b.width - 32, 10, 19, 17);
   close.picture = kPictureCloseFaces;
   f.BringToFront(close);
+  for (std::size_t col = 0; col < 3; ++col) {
+    const auto s = std::size_t(kColumnSeat[col]);
+    const double x = b.firstColumn + b.columnPitch * double(col);
+    PlaceScaled(st, heads[s], x + 4, 42, 48, 51);
+    Text(st, names[s], x + 58, 58, b.columnWidth - 58, 20, 11, 9, kValueColour);
+    lists(s, x);
+  }
 }
 
 void LayOutScoreBoard(Client& c) {
   const TableState& st = c.st;
   ScoreForm& f = c.forms.score;
-  constexpr double kWidth = 600, kColumn = 184;
+  constexpr double kColumn = 184;
   // The upper lists hold the longest sheets (header, eight bombs, the landlord lines and the result)
   // at full scale, and all but the rarest at the reduced one.
-  SizeWindow(st, f, kWidth, 478);
-  LayOutTitle(st, f, f.Label1, f.Image1, kWidth);
-  for (std::size_t col = 0; col < 3; ++col) {
-    const auto s = std::size_t(kColumnSeat[col]);
-    const double x = 14 + 192.0 * double(col);
-    LayOutHead(st, f.Tou[s], f.ID[s], x, kColumn);
+  LayOutBoard(st, f, f.Label1, f.Image1, f.Tou, f.ID, {600, 478, 14, 192, kColumn}, [&](std::size_t s, double x) {
     Sheet(st, f.State[s], x, 100, kColumn, 330, 9, 8, kSheetColour);
     Sheet(st, f.State[s + 4], x, 436, kColumn, 28, 10, 8, kFinalColour);
-  }
+  });
 }
 
 void LayOutHeroBoard(Client& c) {
   const TableState& st = c.st;
   HeroForm& f = c.forms.hero;
-  constexpr double kWidth = 560, kColumn = 140;
-  SizeWindow(st, f, kWidth, 414);
-  LayOutTitle(st, f, f.Label2, f.Image1, kWidth);
+  constexpr double kColumn = 140;
+  LayOutBoard(st, f, f.Label2, f.Image1, f.Tou, f.ID, {560, 414, 116, 146, kColumn}, [&](std::size_t s, double x) {
+    Sheet(st, f.Grade[s], x, 128, kColumn, 272, 10, 8, kSheetColour);
+  });
   Text(st, f.Label1, 22, 102, 90, 22, 11, 9, kCaptionColour);
   Sheet(st, f.Num, 14, 128, 96, 272, 10, 8, kCaptionColour);
-  for (std::size_t col = 0; col < 3; ++col) {
-    const auto s = std::size_t(kColumnSeat[col]);
-    const double x = 116 + 146.0 * double(col);
-    LayOutHead(st, f.Tou[s], f.ID[s], x, kColumn);
-    Sheet(st, f.Grade[s], x, 128, kColumn, 272, 10, 8, kSheetColour);
-  }
 }
 
 std::size_t RowsOnHeroBoard(const HeroForm& f) {
