@@ -24,7 +24,7 @@ constexpr int kWildRank = 9;
 
 int Id(const char* name) { return CardIdOf(*server::ParseCardName(name, kWildRank)); }
 
-bool ChooserShows(TableClient& c) { return c.Get("frmSelect.lbSelect 0").find("\"visible\":true") != std::string::npos; }
+bool ChooserShows(TableClient& c) { return c.Command("form frmSelect").find("\"visible\":true") != std::string::npos; }
 
 TEST(WildChooserEndToEnd, AnAmbiguousWildPlayOpensTheChooserAndTheServerPassesOnTheChosenReading) {
   ThreeClientTable table({"--seed", "3", "--turn-seconds", "60"}, kDeal);
@@ -86,6 +86,39 @@ TEST(WildChooserEndToEnd, AnAmbiguousWildPlayOpensTheChooserAndTheServerPassesOn
   TableClient* next = table.AtSeat(2);
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(Eventually([&] { return next->Flag("TurnOpen") == 1; }, 10s));
+}
+
+TEST(WildChooserEndToEnd, TheClockRunningOutClosesTheChooserAndPlaysTheLastCard) {
+  ThreeClientTable table({"--seed", "3", "--turn-seconds", "3"}, kDeal);
+  ASSERT_TRUE(table.Dealt()) << table.server.Log();
+  TableClient* landlord = table.AtSeat(0);
+  ASSERT_NE(landlord, nullptr);
+  ASSERT_TRUE(Eventually([&] { return landlord->Visible("MainForm.btnJiaofen 2"); }, 10s));
+  landlord->Click("MainForm.btnJiaofen 2");
+  ASSERT_TRUE(Eventually([&] { return landlord->Flag("TurnOpen") == 1 && landlord->Flag("CardCount", 0) == 20; }, 10s));
+  const auto opened = std::chrono::steady_clock::now();
+  ASSERT_TRUE(landlord->Raise({Id("5S"), Id("8S"), Id("9S"), Id("9H")}));
+  landlord->Click("MainForm.Operation 0");
+  ASSERT_TRUE(Eventually([&] { return ChooserShows(*landlord); }, 3s));
+
+  // Nobody chooses: after the turn's three seconds and one more the clock closes the chooser, gives
+  // the table back and leads the card of the last own slot as a single.
+  const std::vector<SlotView> hand = HeldSlots(landlord->State(), 0);
+  ASSERT_EQ(hand.size(), 20u);
+  const long long last = hand.back().card;
+  ASSERT_TRUE(Eventually([&] { return landlord->Flag("CardCount", 0) == 19; }, 10s));
+  EXPECT_GE(std::chrono::steady_clock::now() - opened, 3s);
+  EXPECT_FALSE(ChooserShows(*landlord));
+  EXPECT_FALSE(landlord->Visible("frmSelect.lbSelect 0")) << "unloaded whole, as cancel unloads it";
+  EXPECT_NE(landlord->Command("form MainForm").find("\"enabled\":true"), std::string::npos);
+  EXPECT_FALSE(landlord->Visible("MainForm.Operation 0"));
+  for (auto& c : table.clients) {
+    if (c.get() == landlord) continue;
+    ASSERT_TRUE(Eventually([&] { return c->Flag("LastPattern") == 1; }, 10s)) << table.server.Log();
+    const std::string s = c->State();
+    EXPECT_EQ(Number(s, "LastCount"), 1);
+    EXPECT_EQ(Numbers(Field(s, "LastRanks"))[0], (last >> 8) & 0xFF);
+  }
 }
 
 }  // namespace
