@@ -316,10 +316,7 @@ void RunTurnCountdownTask(Client& c) {
     return;
   }
   if (!m.enabled) m.enabled = true;
-  if (c.forms.frmSelect.visible) {
-    c.forms.frmSelect.visible = false;
-    c.forms.frmSelect.loaded = false;
-  }
+  if (c.forms.frmSelect.visible) UnloadChooser(c);
   if (c.ports.socket->State() != sock::Connected) return;
   st.round.MayPlay = false;
   HideChuPai(c);

@@ -71,20 +71,6 @@ void LoadChooser(Client& c) {
   f.lbNext.visible = readings >= kChooserPages;
 }
 
-void UnloadChooser(Client& c) {
-  FrmSelect& f = c.forms.frmSelect;
-  f.loaded = false;
-  f.visible = false;
-  for (std::size_t i = 0; i < f.lbSelect.size(); ++i) {
-    ShowEnabled(f.lbSelect[i], false);
-    f.lbSelect[i].caption.clear();
-    f.lbSelect[i].exists = i == 0;
-  }
-  f.lbNext.caption = kNextPage;
-  f.lbNext.visible = false;
-  f.lbNext.enabled = true;
-}
-
 void OpenChooser(Client& c) {
   FrmSelect& f = c.forms.frmSelect;
   const ReadingTable& table = c.rules.Readings;
@@ -128,6 +114,20 @@ SlotSwapHook RaisedFollowsCard(Client& c, std::span<const HandSlot> part) {
 bool Reachable(const Form& f, const Control* ctl) { return f.visible && ctl && ctl->exists && ctl->visible && ctl->enabled; }
 
 }  // namespace
+
+void UnloadChooser(Client& c) {
+  FrmSelect& f = c.forms.frmSelect;
+  f.loaded = false;
+  f.visible = false;
+  for (std::size_t i = 0; i < f.lbSelect.size(); ++i) {
+    ShowEnabled(f.lbSelect[i], false);
+    f.lbSelect[i].caption.clear();
+    f.lbSelect[i].exists = i == 0;
+  }
+  f.lbNext.caption = kNextPage;
+  f.lbNext.visible = false;
+  f.lbNext.enabled = true;
+}
 
 bool IsRaised(const Client& c, int imageIndex) {
   const Control* image = OwnImage(const_cast<Client&>(c), imageIndex);

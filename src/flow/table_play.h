@@ -37,6 +37,10 @@ void SendReading(Client& c, int row, const Selection& sel);
 // table that has several is left out (the same cards read higher in that pattern dominate it).
 void KeepChooserReadings(ReadingTable& table);
 
+// Closes and unloads the chooser: its labels go back to what a fresh load makes of them (only
+// label 0, hidden, no captions) and the page switch to "下一页", so the next chooser starts afresh.
+void UnloadChooser(Client& c);
+
 // The chooser's events.
 void OnChooserSelect(Client& c, int index);
 void OnChooserNext(Client& c);

@@ -1,6 +1,8 @@
 // A real client at a table of the real server, driven and read through its automation port, and
 // the small readers of its one-line JSON answers.
 #pragma once
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +46,73 @@ inline long long Number(const std::string& json, const std::string& key, int n =
   return v.empty() || v == "null" ? -1 : std::stoll(v);
 }
 
+// Every number of a JSON text (an array, however nested), in order.
+inline std::vector<long long> Numbers(const std::string& json) {
+  std::vector<long long> out;
+  for (std::size_t at = 0; at < json.size();) {
+    const char ch = json[at];
+    if (ch == '-' || (ch >= '0' && ch <= '9')) {
+      std::size_t used = 0;
+      out.push_back(std::stoll(json.substr(at), &used));
+      at += used;
+    } else {
+      ++at;
+    }
+  }
+  return out;
+}
+
+// The strings of a JSON array of strings (no escapes inside them).
+inline std::vector<std::string> Strings(const std::string& list) {
+  std::vector<std::string> out;
+  for (std::size_t at = list.find('"'); at != std::string::npos; at = list.find('"', at + 1)) {
+    const std::size_t end = list.find('"', at + 1);
+    if (end == std::string::npos) break;
+    out.push_back(list.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  return out;
+}
+
+// The figure at the end of a sheet line such as " 最终分：-600金币".
+inline long long FigureOf(const std::string& line) {
+  const std::size_t colon = line.find("：");
+  if (colon == std::string::npos) return 0;
+  return std::stoll(line.substr(colon + std::string("：").size()));
+}
+
+inline int CardIdOfCode(long long code) { return int((code >> 24) & 0x7F); }
+
+// One hand slot of a seat as the state tells it: the card and the image that shows it.
+struct SlotView {
+  long long card = 0;
+  int image = -1;
+};
+
+// The cards a seat (relative position) holds in a `state` answer: its slots from `first` on, as many
+// as the seat's CardCount.
+inline std::vector<SlotView> HeldSlots(const std::string& state, int seat, int first = 0) {
+  const std::vector<long long> flat = Numbers(Field(state, "HandSlots", seat));
+  const long long count = Number(state, "CardCount", seat);
+  std::vector<SlotView> out;
+  for (long long i = first; i < first + count && 2 * i + 1 < (long long)flat.size(); ++i)
+    out.push_back({flat[std::size_t(2 * i)], int(flat[std::size_t(2 * i + 1)])});
+  return out;
+}
+
+// A file of the test's folder with this text; its path.
+inline std::string WriteFile(const std::string& folder, const std::string& name, const std::string& text) {
+  const std::string path = folder + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
 // A real client with its own window folder and its own lobby stand-in.
 class TableClient {
  public:
-  TableClient(int port, const std::string& account)
+  TableClient(int port, const std::string& account, std::vector<std::string> env = {})
       : lobby_(dir_.path()),
-        process_(dir_.path(), {LaunchLine(port, account, TicketFor(account, 600))}) {}
+        process_(dir_.path(), {LaunchLine(port, account, TicketFor(account, 600))}, std::move(env)) {}
 
   std::string State() { return process_.Command("state"); }
   std::string Get(const std::string& control) { return process_.Command("get " + control); }
@@ -85,6 +148,24 @@ class TableClient {
   bool Dealt() {
     return Eventually([&] { return Flag("RoundInProgress") == 1 && Flag("CardCount", 0) == 17; }, 20s);
   }
+  // The items of a list control.
+  std::vector<std::string> Items(const std::string& control) { return Strings(Field(Get(control), "items")); }
+  // Raises exactly the own cards of these card ids, as a person does: the deselect button lowers
+  // whatever stands raised (the bottom cards come into the landlord's hand raised), then a click on
+  // each card. False when a card is not in the hand or does not rise.
+  bool Raise(const std::vector<int>& ids) {
+    Click("MainForm.Operation 5");
+    const std::vector<SlotView> hand = HeldSlots(State(), 0);
+    for (int id : ids) {
+      const auto slot = std::find_if(hand.begin(), hand.end(), [id](const SlotView& s) { return CardIdOfCode(s.card) == id; });
+      if (slot == hand.end()) return false;
+      const std::string image = "MainForm.cardImage0 " + std::to_string(slot->image);
+      const long long rest = Number(Get(image), "top");
+      Command("mousedown " + image + " left");
+      if (Number(Get(image), "top") >= rest) return false;
+    }
+    return true;
+  }
 
  private:
   TempDir dir_;
@@ -93,21 +174,41 @@ class TableClient {
 };
 
 // Three real clients (alice, bob, carol) at one table of the real server; the bots wait two minutes
-// before they take a seat, so the table is the three players'.
+// before they take a seat, so the table is the three players'. By default the deals come from seed 11
+// and the turns have 20 seconds; `serverArgs` replace those, `dealFile` (a deal file's text) fixes
+// the deals, and `clientEnv` goes into every client's environment.
 struct ThreeClientTable {
+  explicit ThreeClientTable(std::vector<std::string> serverArgs = {"--seed", "11", "--turn-seconds", "20"},
+                            const std::string& dealFile = "", std::vector<std::string> clientEnv = {})
+      : server(dir.path(), ServerArgs(dir.path(), std::move(serverArgs), dealFile)), env(std::move(clientEnv)) {}
   TempDir dir;
-  ServerProcess server{dir.path(), {"--seed", "11", "--bot-delay", "120", "--turn-seconds", "20"}};
+  ServerProcess server;
+  std::vector<std::string> env;
   std::vector<std::unique_ptr<TableClient>> clients;
   // All three seated, ready and dealt their first hands.
   bool Dealt() {
     if (server.port() <= 0) return false;
     for (const char* account : {"alice", "bob", "carol"})
-      clients.push_back(std::make_unique<TableClient>(server.port(), account));
+      clients.push_back(std::make_unique<TableClient>(server.port(), account, env));
     for (auto& c : clients)
       if (!c->SitDownReady()) return false;
     for (auto& c : clients)
       if (!c->Dealt()) return false;
     return true;
+  }
+  // The client whose own seat has this seat index (mask 1, 2 or 4 for 0, 1, 2).
+  TableClient* AtSeat(int seat) {
+    for (auto& c : clients)
+      if (Number(c->State(), "SeatMask", 0) == (1 << seat)) return c.get();
+    return nullptr;
+  }
+
+ private:
+  static std::vector<std::string> ServerArgs(const std::string& folder, std::vector<std::string> args,
+                                             const std::string& dealFile) {
+    args.insert(args.end(), {"--bot-delay", "120"});
+    if (!dealFile.empty()) args.insert(args.end(), {"--deal-file", WriteFile(folder, "deals.txt", dealFile)});
+    return args;
   }
 };
 

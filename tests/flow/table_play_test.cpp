@@ -1,4 +1,5 @@
 #include "flow/table_play.h"
+#include "flow/deal_auction.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,40 @@ TEST_F(TablePlay, ChosenReadingThatDoesNotBeatShowsTheNotice) {
   SubmitSelection(c);
   Click("frmSelect", "lbSelect", 1);
   EXPECT_EQ(Sent().size(), 1u);
+}
+
+// The clock running out unloads the chooser as cancel does: a chooser opened later in the round starts
+// afresh, on its first page, with only its own readings.
+TEST_F(TablePlay, ATimeOutUnloadsTheChooserWhole) {
+  Deal("8 5 4 *Q *Q *Q");
+  Raise({0, 1, 2, 3, 4, 5});
+  SubmitSelection(c);
+  ASSERT_EQ(c.rules.Readings.count, 5);
+  ASSERT_TRUE(Click("frmSelect", "lbNext"));
+  ASSERT_EQ(Shown(), (std::vector<int>{4}));
+  c.st.auction.OwnPlayTurn = true;
+  c.rules.CountdownSeconds = 0;
+  RunTurnCountdownTask(c);
+  EXPECT_FALSE(f.visible);
+  EXPECT_FALSE(f.loaded);
+  EXPECT_TRUE(m.enabled);
+  EXPECT_EQ(c.st.Seats[0].CardCount, 5) << "the last slot went as a single";
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Captions(), (std::vector<std::string>{""}));
+  EXPECT_EQ(f.lbNext.caption, "下一页");
+  EXPECT_FALSE(f.lbNext.visible);
+
+  // The next own turn: two readings, on the first page, and nothing of the five before.
+  c.st.round.MayPlay = c.rules.TurnOpen = true;
+  LowerAllOwnCards(c);
+  Raise({0, 1, 3, 4});
+  SubmitSelection(c);
+  ASSERT_TRUE(f.visible);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"5558", "8885"}));
+  EXPECT_EQ(f.lbNext.caption, "下一页");
+  EXPECT_FALSE(f.lbNext.visible);
+  EXPECT_FALSE(f.lbSelect[4].visible);
 }
 
 TEST_F(TablePlay, HiddenChooserLabelsTakeNoClicks) {

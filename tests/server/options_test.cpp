@@ -16,7 +16,8 @@ std::vector<std::string> With(std::vector<std::string> extra) {
 TEST(Options, ReadsTheCommandLine) {
   std::string error;
   const auto o = ParseOptions(With({"--turn-seconds", "15", "--bot-delay", "0.5", "--wild", "off", "--seed", "99",
-                                    "--stake", "50", "--start-gold", "700", "--grace", "10", "--bid-seconds", "3"}),
+                                    "--stake", "50", "--start-gold", "700", "--grace", "10", "--bid-seconds", "3",
+                                    "--deal-file", "deals.txt"}),
                               error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->config.port, 0);
@@ -33,6 +34,8 @@ TEST(Options, ReadsTheCommandLine) {
   EXPECT_DOUBLE_EQ(o->config.table.graceSeconds, 10);
   EXPECT_EQ(o->config.table.bidSeconds, 3);
   EXPECT_EQ(o->config.host, "127.0.0.1");
+  EXPECT_EQ(o->dealFile, "deals.txt");
+  EXPECT_TRUE(ParseOptions(kRequired, error)->dealFile.empty()) << "shuffled deals by default";
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -47,6 +50,7 @@ TEST(Options, RefusesWhatItCannotUse) {
       With({"--wild", "yes"}),
       With({"--stake", "0"}),
       With({"--colour", "red"}),
+      With({"--deal-file", ""}),
   };
   for (const auto& args : bad) {
     std::string error;

@@ -465,7 +465,9 @@ TEST(Table, RandomActionsNeverBreakTheTable) {
         for (CardCode c : table.Hand(s)) ids.insert(CardIdOf(c));
       }
       ASSERT_EQ(ids.size(), cards) << "a card in two hands";
-      if (table.phase() != Phase::Waiting) ASSERT_TRUE(table.Actor() >= 0 && table.Actor() <= 2);
+      if (table.phase() != Phase::Waiting) {
+        ASSERT_TRUE(table.Actor() >= 0 && table.Actor() <= 2);
+      }
       table.Outbox().clear();
       table.Changed().clear();
       table.Released().clear();

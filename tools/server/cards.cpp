@@ -22,6 +22,19 @@ Deal DealCards(std::mt19937_64& rng, bool withWild) {
   return deal;
 }
 
+void MarkWildCards(Deal& deal) {
+  deal.wildCards.clear();
+  deal.wildCard = 0;
+  std::vector<CardCode> all;
+  for (const auto& hand : deal.hands) all.insert(all.end(), hand.begin(), hand.end());
+  all.insert(all.end(), deal.bottom.begin(), deal.bottom.end());
+  // In deck order (card id), as DealCards finds them.
+  std::sort(all.begin(), all.end(), [](CardCode a, CardCode b) { return CardIdOf(a) < CardIdOf(b); });
+  for (CardCode c : all)
+    if (IsWild(c)) deal.wildCards.push_back(c);
+  if (!deal.wildCards.empty()) deal.wildCard = deal.wildCards.front();
+}
+
 void SortHighFirst(std::vector<CardCode>& cards) {
   std::sort(cards.begin(), cards.end(), [](CardCode a, CardCode b) { return (a & 0xFFFF) > (b & 0xFFFF); });
 }

@@ -15,11 +15,15 @@ struct Deal {
   int wildRank = 0;       // 0: a round without wild cards
   CardCode wildCard = 0;  // a card of the wild rank, shown to the players
   std::vector<CardCode> wildCards;
+  int firstBidder = -1;   // the seat index asked first; -1: drawn at the deal
 };
 
 // Shuffles the 54 cards (ids 0..53) and deals them; with `withWild` a random rank 3..15 is wild
 // and its four cards carry the wild flag wherever they go.
 Deal DealCards(std::mt19937_64& rng, bool withWild);
+
+// The round's wild cards and the one shown for them, from the cards of a deal and its wild rank.
+void MarkWildCards(Deal& deal);
 
 // Highest card first: rank, then suit bit.
 void SortHighFirst(std::vector<CardCode>& cards);

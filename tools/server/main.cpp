@@ -11,6 +11,7 @@
 #include <random>
 
 #include "server/account_store.h"
+#include "server/deal_file.h"
 #include "server/game_server.h"
 #include "server/options.h"
 #include "server/secret_file.h"
@@ -35,8 +36,17 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << "zandorel-server: " << error << "\nusage: zandorel-server --port P --http-port H --data DIR"
               << " --secret-file F [--turn-seconds N] [--bid-seconds N] [--bot-delay SECONDS] [--wild on|off] [--seed N]"
-              << " [--host A] [--stake N] [--start-gold N] [--grace SECONDS]\n";
+              << " [--host A] [--stake N] [--start-gold N] [--grace SECONDS] [--deal-file F]\n";
     return 2;
+  }
+  ServerConfig config = options->config;
+  if (!options->dealFile.empty()) {
+    auto deals = LoadDeals(options->dealFile, error);
+    if (!deals) {
+      std::cerr << "zandorel-server: " << error << '\n';
+      return 2;
+    }
+    config.table.deals = std::move(*deals);
   }
   const auto secret = LoadSecret(options->secretFile, error);
   if (!secret) {
@@ -52,7 +62,6 @@ int main(int argc, char** argv) {
     std::cerr << "zandorel-server: account store: " << error << '\n';
     return 1;
   }
-  ServerConfig config = options->config;
   config.secret = *secret;
   if (!options->seeded) config.seed = std::random_device{}();
   GameServer server(config, *store);

@@ -69,6 +69,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       ok = Number(v, std::int32_t{1}, std::int32_t{1'000'000}, o.config.table.roomStake);
     } else if (name == "--start-gold") {
       ok = Number(v, std::int64_t{0}, std::int64_t{1'000'000'000'000}, o.config.startGold);
+    } else if (name == "--deal-file") {
+      o.dealFile = v;
+      ok = !v.empty();
     } else if (name == "--grace") {
       ok = Seconds(v, 0, 3600, o.config.table.graceSeconds);
     } else {

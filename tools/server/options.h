@@ -1,7 +1,7 @@
 // The server's command line:
 //   zandorel-server --port P --http-port H --data DIR --secret-file F [--turn-seconds N]
 //                   [--bot-delay SECONDS] [--wild on|off] [--seed N] [--host A] [--stake N]
-//                   [--start-gold N] [--grace SECONDS]
+//                   [--start-gold N] [--grace SECONDS] [--deal-file F]
 #pragma once
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@ struct Options {
   std::string dataDir;
   std::string secretFile;
   bool seeded = false;
+  std::string dealFile;  // empty: shuffled deals
 };
 
 // Nothing, with `error` set, for an unknown option, a missing value or a value out of range.

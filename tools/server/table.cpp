@@ -70,6 +70,7 @@ bool Table::IsHuman(int seat) const { return seat >= 0 && seat < 3 && seats_[sea
 bool Table::IsConnected(int seat) const { return IsHuman(seat) && seats_[seat].connected; }
 
 void Table::Send(int seat, const Packet& p) {
+  if (tap_) tap_(seat, p);
   if (seats_[seat].kind == Kind::Human) outbox_.push_back({seats_[seat].profile.account, p});
 }
 
@@ -128,7 +129,11 @@ void Table::Ready(int seat, double now) {
 }
 
 void Table::StartRound(double now) {
-  deal_ = DealCards(rng_, config_.wild);
+  if (config_.deals.empty())
+    deal_ = DealCards(rng_, config_.wild);
+  else
+    deal_ = config_.deals[dealsMade_ % config_.deals.size()];
+  ++dealsMade_;
   wild_ = {deal_.wildRank, static_cast<int>(deal_.wildCards.size())};
   for (int s = 0; s < 3; ++s) {
     seats_[s].hand = deal_.hands[s];
@@ -143,7 +148,8 @@ void Table::StartRound(double now) {
   bidsMade_ = 0;
   highestBid_ = 0;
   highestBidder_ = -1;
-  firstBidder_ = std::uniform_int_distribution<int>(0, 2)(rng_);
+  firstBidder_ = deal_.firstBidder >= 0 && deal_.firstBidder <= 2 ? deal_.firstBidder
+                                                                 : std::uniform_int_distribution<int>(0, 2)(rng_);
   actor_ = firstBidder_;
   Broadcast(sent::Encode(BidMessage(actor_, 0, sent::BidEvent::AuctionOpen)));
   ArmClock(now);

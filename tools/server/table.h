@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -27,6 +28,9 @@ struct TableConfig {
   double graceSeconds = 75.0;   // how long a seat waits for a player whose link dropped
   double clockSlack = 5.0;      // the player's own clock runs out first and acts for it
   std::int64_t botWealth = 1'000'000;
+  // Deals to hand out in turn (round n of the table gets deal n mod their number) instead of
+  // shuffling; empty: shuffled from the table's seed.
+  std::vector<Deal> deals;
 };
 
 enum class Phase { Waiting, Bidding, Playing };
@@ -94,6 +98,9 @@ class Table {
   // Accounts of players who are no longer at this table.
   std::vector<std::string>& Released() { return released_; }
   std::uint64_t RoundsPlayed() const { return rounds_; }
+  // Also hands every packet the table addresses to a seat to `tap`, whoever sits there (a bot is
+  // told what a player in its seat would be told): for tests and records of whole rounds.
+  void Tap(std::function<void(int seat, const Packet&)> tap) { tap_ = std::move(tap); }
 
  private:
   enum class Kind { Empty, Human, Bot };
@@ -147,6 +154,8 @@ class Table {
   int lastSeat_ = -1;  // -1: the actor leads
   int passes_ = 0;
   std::uint64_t rounds_ = 0;
+  std::uint64_t dealsMade_ = 0;
+  std::function<void(int seat, const Packet&)> tap_;
 
   BotLedger* bots_ = nullptr;
   std::vector<Outgoing> outbox_;
