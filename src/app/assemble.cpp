@@ -5,6 +5,7 @@
 #include "flow/seats.h"
 #include "flow/button_hover.h"
 #include "flow/card_select.h"
+#include "flow/chat.h"
 #include "flow/hand_display.h"
 #include "flow/settlement.h"
 #include "flow/table_buttons.h"
@@ -30,6 +31,7 @@ void AssembleClient(Client& c) {
   InstallTableKeys(c);
   InstallRulesInput(c);
   InstallCardSelectInput(c);
+  InstallChat(c);
   InstallButtonHover(c);
   InstallHandDisplayInput(c);
   InstallSound(c);

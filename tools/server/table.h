@@ -26,7 +26,13 @@ struct TableConfig {
   double graceSeconds = 75.0;   // how long a seat waits for a player whose link dropped
   double clockSlack = 5.0;      // the player's own clock runs out first and acts for it
   std::int64_t botWealth = 1'000'000;
+  // Bots now and then answer a player's chat line with a short line of their own.
+  bool botChat = false;
+  double botChatDelay = 1.5;  // seconds from the player's line to the answer
 };
+
+// What a bot may say when it answers (UTF-8).
+extern const std::vector<std::string> kBotChatLines;
 
 enum class Phase { Waiting, Bidding, Playing };
 
@@ -62,7 +68,8 @@ class Table {
   void Ready(int seat, double now);
   void Bid(int seat, int bid, double now);
   void Play(int seat, const PlayClaim& claim, double now);
-  void Chat(int seat, const std::string& text);
+  // A player's line goes to every player at the table; with bot chat on, a bot may answer it.
+  void Chat(int seat, const std::string& text, double now);
   // The leave packet, or a player the server takes away (`notice` non-empty: an operator or a
   // newer login of the same account; the player gets the notice and pays no penalty).
   void Leave(int seat, double now, const std::string& notice = {});
@@ -133,6 +140,11 @@ class Table {
   int lastSeat_ = -1;  // -1: the actor leads
   int passes_ = 0;
   std::uint64_t rounds_ = 0;
+
+  // Bot chat has a random source of its own, so that chatting never changes the deals of a seed.
+  std::mt19937_64 chatRng_;
+  int botReplySeat_ = -1;
+  double botReplyAt_ = -1;  // -1: no answer pending
 
   std::vector<Outgoing> outbox_;
   std::vector<Profile> changed_;
