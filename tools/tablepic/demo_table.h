@@ -9,4 +9,8 @@ namespace zandorel {
 // `small` lays the table out for a small screen (the reduced scale).
 void BuildDemoTable(Client& c, bool small);
 
+// A few lines of chat at that table, as the server relays them: the strip shows the newest two and
+// the chat window, open over the table, the whole conversation.
+void AddDemoChat(Client& c);
+
 }  // namespace zandorel
