@@ -14,19 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The items of a list as strings (the lines carry no quotes or backslashes).
-std::vector<std::string> Items(TableClient& c, const std::string& control) {
-  std::vector<std::string> out;
-  const std::string list = Field(c.Get(control), "items");
-  for (std::size_t at = list.find('"'); at != std::string::npos; at = list.find('"', at + 1)) {
-    const std::size_t end = list.find('"', at + 1);
-    if (end == std::string::npos) break;
-    out.push_back(list.substr(at + 1, end - at - 1));
-    at = end;
-  }
-  return out;
-}
-
 std::string Unquoted(const std::string& json) {
   return json.size() >= 2 && json.front() == '"' ? json.substr(1, json.size() - 2) : json;
 }

@@ -38,19 +38,6 @@ long long FigureOf(const std::string& line) {
   return std::stoll(line.substr(colon + std::string("：").size()));
 }
 
-// The items of a list as strings.
-std::vector<std::string> Items(TableClient& c, const std::string& control) {
-  std::vector<std::string> out;
-  const std::string list = Field(c.Get(control), "items");
-  for (std::size_t at = list.find('"'); at != std::string::npos; at = list.find('"', at + 1)) {
-    const std::size_t end = list.find('"', at + 1);
-    if (end == std::string::npos) break;
-    out.push_back(list.substr(at + 1, end - at - 1));
-    at = end;
-  }
-  return out;
-}
-
 // Plays the client's open turn from its own controls: a lead puts down its lowest resting card, a
 // follow takes the hint's proposal (or the pass the hint makes when nothing beats the table).
 void PlayOpenTurn(TableClient& c) {

@@ -92,6 +92,19 @@ class TableClient {
   ClientProcess process_;
 };
 
+// The items of a list control as strings (the lines carry no quotes or backslashes).
+inline std::vector<std::string> Items(TableClient& c, const std::string& control) {
+  std::vector<std::string> out;
+  const std::string list = Field(c.Get(control), "items");
+  for (std::size_t at = list.find('"'); at != std::string::npos; at = list.find('"', at + 1)) {
+    const std::size_t end = list.find('"', at + 1);
+    if (end == std::string::npos) break;
+    out.push_back(list.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  return out;
+}
+
 // Three real clients (alice, bob, carol) at one table of the real server; the bots wait two minutes
 // before they take a seat, so the table is the three players'.
 struct ThreeClientTable {

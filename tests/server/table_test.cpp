@@ -368,16 +368,25 @@ TEST(Table, ChatGoesToEveryHumanWithTheSpeakersMask) {
   }
 }
 
+// Ann alone at a table whose empty seats the bots have taken.
+struct BotTable : Harness {
+  BotTable(std::uint64_t seed, bool botChat) : Harness(seed, Config(botChat)) {
+    table.SeatHuman(0, Human("ann"), now);
+    Tick(1);
+  }
+  static TableConfig Config(bool botChat) {
+    TableConfig config;
+    config.botDelay = 0.5;
+    config.botChat = botChat;
+    return config;
+  }
+};
+
 // With bot chat on, a bot answers a player's line now and then, after its delay and with a line of
 // its own; off (the default), nobody but the players speaks.
 TEST(Table, BotsAnswerChatOnlyWhenAskedTo) {
   for (bool on : {false, true}) {
-    TableConfig config;
-    config.botDelay = 0.5;
-    config.botChat = on;
-    Harness h(3, config);
-    h.table.SeatHuman(0, Human("ann"), h.now);
-    h.Tick(1);
+    BotTable h(3, on);
     ASSERT_EQ(h.Got<sent::SeatInfo>("ann").size(), 3u);
     int answers = 0;
     for (int line = 0; line < 30; ++line) {
@@ -385,7 +394,7 @@ TEST(Table, BotsAnswerChatOnlyWhenAskedTo) {
       h.table.Chat(0, "hi " + std::to_string(line), h.now);
       h.Collect();
       EXPECT_EQ(h.Got<sent::ChatLine>("ann").size(), 1u) << "nothing before the delay";
-      h.Tick(config.botChatDelay);
+      h.Tick(TableConfig{}.botChatDelay);
       const auto lines = h.Got<sent::ChatLine>("ann");
       ASSERT_LE(lines.size(), 2u) << "one answer at most";
       if (lines.size() < 2) continue;
@@ -406,12 +415,7 @@ TEST(Table, BotsAnswerChatOnlyWhenAskedTo) {
 TEST(Table, BotChatLeavesTheDealsOfASeedAlone) {
   std::vector<std::vector<CardCode>> hands;
   for (bool chat : {false, true}) {
-    TableConfig config;
-    config.botDelay = 0.5;
-    config.botChat = true;
-    Harness h(5, config);
-    h.table.SeatHuman(0, Human("ann"), h.now);
-    h.Tick(1);
+    BotTable h(5, true);
     if (chat)
       for (int line = 0; line < 10; ++line) {
         h.table.Chat(0, "hi", h.now);
