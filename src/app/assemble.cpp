@@ -8,6 +8,7 @@
 #include "flow/chat.h"
 #include "flow/hand_display.h"
 #include "flow/settlement.h"
+#include "flow/side_windows.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
 #include "flow/turn_play.h"
@@ -33,6 +34,7 @@ void AssembleClient(Client& c) {
   InstallCardSelectInput(c);
   InstallChat(c);
   InstallButtonHover(c);
+  InstallSideWindows(c);
   InstallHandDisplayInput(c);
   InstallSound(c);
   InstallSoundSettingsInput(c);

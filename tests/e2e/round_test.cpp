@@ -179,6 +179,7 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
     TableClient& c = *clients[i];
     const std::string s = c.State();
     std::vector<std::string> upper = Items(c, "Score.State 0");
+    ASSERT_GE(upper.size(), 3u) << "client " << i << ": " << c.Get("Score.State 0");
     const auto blank = std::find(upper.begin() + 3, upper.end(), "");
     upper.erase(blank, upper.end());
     if (i == 0) head = upper;
