@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
          c.forms.score.visible = false;
          zandorel::ShowBoard(c, c.forms.hero);
        }},
+      {"chat",
+       [](Client& c, bool small) {
+         zandorel::BuildDemoTable(c, small);
+         zandorel::AddDemoChat(c);
+       }},
   };
   int status = 0;
   for (const Scene& scene : scenes)
