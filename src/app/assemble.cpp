@@ -5,6 +5,7 @@
 #include "flow/seats.h"
 #include "flow/button_hover.h"
 #include "flow/card_select.h"
+#include "flow/chat.h"
 #include "flow/hand_display.h"
 #include "flow/settlement.h"
 #include "flow/side_windows.h"
@@ -31,6 +32,7 @@ void AssembleClient(Client& c) {
   InstallTableKeys(c);
   InstallRulesInput(c);
   InstallCardSelectInput(c);
+  InstallChat(c);
   InstallButtonHover(c);
   InstallSideWindows(c);
   InstallHandDisplayInput(c);

@@ -213,6 +213,7 @@ void LayoutSecondPass(Client& c) {
   }
   PlaceScaled(st, m.Chat, 16, 742, 330, 20);
   PlaceScaled(st, m.Lbchat, 352, 742, 60, 20);
+  m.Lbchat.fontsize = full ? 9 : 8;
   PlaceScaled(st, m.Bird, 8, 44, 160, 120);
   PlaceScaled(st, m.imgAd2, 856, 44, 160, 120);
   m.WebBrowser1.left = m.Bird.left + 2;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "flow/chat.h"
 #include "flow/side_windows.h"
 #include "link/exit_confirm.h"
 #include "link/sound_settings.h"
@@ -47,14 +48,6 @@ void HideTable(Client& c) {
   for (Form* f : std::initializer_list<Form*>{&c.forms.hero, &c.forms.score, &c.forms.talk, &c.forms.vosSet}) f->visible = false;
 }
 
-// The chat line goes as it stands: the send button has no rate limit of its own.
-void SendChatLine(Client& c) {
-  Control& box = c.forms.main.Chat;
-  c.st.link.OutgoingChat = box.text;
-  box.text.clear();
-  QueuePacket(c, wire::from_client::Encode(wire::from_client::ChatSend{c.st.OwnMask(), {}}));
-}
-
 }  // namespace
 
 void ReadyAction(Client& c) {
@@ -69,7 +62,9 @@ void ReadyAction(Client& c) {
 
 void OnTableButtonClick(Client& c, int k) {
   switch (k) {
-    case kButtonSend: SendChatLine(c); break;
+    // The send button has no gate of its own, and spectators may use it.
+    case kButtonSend: SendChatBox(c); break;
+    case kButtonChat: ToggleChatWindow(c); break;
     case kButtonStart: PressStart(c); break;
     case kButtonSettings: ToggleSoundSettings(c); break;
     case kButtonHide: HideTable(c); break;

@@ -5,18 +5,25 @@
 
 namespace zandorel {
 
-namespace {
+void LoadTalkWindow(Client& c) {
+  TalkForm& talk = c.forms.talk;
+  if (talk.loaded) return;
+  LoadSmallWindow(c, talk);
+  talk.top = 0.66 * c.forms.main.height;
+  talk.left = 0.3 * c.forms.main.width;
+}
 
-// The chat window opens under the table's middle, a third in from its left edge.
-void ShowChatWindow(Client& c) {
+void ShowTalkOverTable(Client& c) {
   const MainForm& m = c.forms.main;
   TalkForm& talk = c.forms.talk;
-  LoadSmallWindow(c, talk);
+  LoadTalkWindow(c);
   talk.top = m.top + m.Pic1.top + 0.66 * m.Pic1.height;
   talk.left = m.left + m.Pic1.left + 0.3 * m.Pic1.width;
   talk.topmost = true;
   talk.visible = true;
 }
+
+namespace {
 
 // Alt and C open the chat window when they come one after the other, in either order; any key
 // between them but Esc breaks the pair.
@@ -30,7 +37,7 @@ void TrackChatKeys(Client& c, int keyCode) {
     marks.ChatKeyAlt = marks.ChatKeyC = false;
   if (marks.ChatKeyAlt && marks.ChatKeyC) {
     marks.ChatKeyAlt = marks.ChatKeyC = false;
-    ShowChatWindow(c);
+    ShowTalkOverTable(c);
   }
 }
 

@@ -328,9 +328,14 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       QFontMetricsF fm(f);
       double lineH = fm.height() + 2;
       double y = r.top() + 1;
-      for (std::size_t i = std::size_t(std::max(0, c.topindex)); i < c.items.size() && y + lineH <= r.bottom() + 2; ++i) {
-        p.drawText(QRectF(r.left() + 6, y, r.width() - 8, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(c.items[i]));
+      // A list box scrolls no further than to show its last line at the bottom, and a line too long
+      // for it ends in an ellipsis.
+      const int rows = std::max(1, int((r.height() + 1) / lineH));
+      const int top = std::clamp(c.topindex, 0, std::max(0, int(c.items.size()) - rows));
+      for (std::size_t i = std::size_t(top); i < c.items.size() && y + lineH <= r.bottom() + 2; ++i) {
+        const QString line = fm.elidedText(QString::fromStdString(c.items[i]), Qt::ElideRight, r.width() - 8);
+        p.drawText(QRectF(r.left() + 6, y, r.width() - 8, lineH), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   line);
         y += lineH;
       }
       break;
@@ -422,14 +427,26 @@ void FormView::EmitKey(const std::string& control, const QKeyEvent* ev) {
   e.keyCode = VirtualKeyOf(ev->key());
   e.shift = ev->modifiers() & Qt::ShiftModifier;
   if (e.keyCode) input_(e);
-  if (!ev->text().isEmpty() && ev->text()[0].isPrint()) {
+  // Characters reach the control as typed, and so do Enter, Backspace and Esc, which the chat box
+  // and the like act on.
+  const QChar ch = ev->text().isEmpty() ? QChar() : ev->text()[0];
+  if (ch.isPrint() || ch == u'\r' || ch == u'\b' || ch == QChar(0x1B)) {
     e.kind = InputKind::KeyPress;
-    e.charCode = ev->text()[0].unicode();
+    e.charCode = ch.unicode();
     input_(e);
   }
 }
 
-void FormView::keyPressEvent(QKeyEvent* ev) { EmitKey(table_ ? "Pic1" : "", ev); }
+void FormView::keyPressEvent(QKeyEvent* ev) {
+  if (table_) return EmitKey("Pic1", ev);
+  // On a small window the keyboard belongs to its first list, the one control of such a window
+  // that can take it (the chat window's history).
+  std::string target;
+  form_.ForEachControl([&target](const std::string& name, int index, Control& c) {
+    if (target.empty() && c.kind == ControlKind::ListBox && c.exists && index <= 0) target = name;
+  });
+  EmitKey(target, ev);
+}
 
 bool FormView::eventFilter(QObject* watched, QEvent* ev) {
   if (ev->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, ev);

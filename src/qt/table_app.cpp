@@ -11,6 +11,8 @@
 #include "link/lobby_link.h"
 #include "app/assemble.h"
 #include "app/load_handler.h"
+#include "flow/chat_filter.h"
+#include "qt/chat_filter_file.h"
 #include "session/transport.h"
 
 namespace zandorel {
@@ -34,6 +36,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
   client_ = std::make_unique<Client>(ports);
   AssembleClient(*client_);
   Client& c = *client_;
+  c.chatFilter = LoadChatFilterFile(system_.ProgramFolder() + "/" + kChatFilterFile);
 
   socket_.onData = [this] {
     OnSocketData(*client_);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ports.h"
 #include "session/rules_state.h"
@@ -53,6 +54,9 @@ struct Client {
   Forms forms;
   InputRouter input;
   RulesState rules;
+  // The words the chat filter removes from received lines, in the order it removes them. The front
+  // end reads them from the file shipped with the program; empty entries are never kept.
+  std::vector<std::string> chatFilter;
 
   ServerMessageHandlers messages;
   // Pump tasks other than the transport's own (blink, countdowns, bubble), by slot.

@@ -2,15 +2,13 @@
 
 namespace zandorel {
 
-int SeatIndexOf(std::uint8_t mask) {
-  int m = mask & 0x0F;
+int SeatFromBit(std::uint8_t bits) {
   int index = 0;
-  while (m > 1) {
-    m /= 2;
-    ++index;
-  }
+  for (int m = bits; m > 1; m /= 2) ++index;
   return index;
 }
+
+int SeatIndexOf(std::uint8_t mask) { return SeatFromBit(std::uint8_t(mask & 0x0F)); }
 
 int RelativePositionOf(const TableState& st, std::uint8_t mask) {
   return (SeatIndexOf(mask) - SeatIndexOf(st.OwnMask()) + 3) % 3;

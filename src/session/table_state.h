@@ -235,6 +235,15 @@ struct InputMarks {
   bool ChatKeyC = false;
 };
 
+// The chat: the Enter gate, the blink of the chat-window button, and the two halves of the key that
+// closes the chat window (Alt, then C, or the other way round) while its history has the keyboard.
+struct ChatState {
+  bool ChatSendAllowed = true;
+  std::int16_t ChatBlinkSteps = 0;
+  bool AltSeen = false;
+  bool CSeen = false;
+};
+
 struct TableState {
   // Seats and players, by relative position (0 own, 1 left, 2 right).
   std::array<SeatRecord, kSeatCount> Seats{};
@@ -253,6 +262,7 @@ struct TableState {
   TrickState trick;
   PlayRecords plays;
   InputMarks marks;
+  ChatState chat;
 
   // The own seat's mask lives in Seats[0].SeatMask.
   std::uint8_t OwnMask() const { return Seats[0].SeatMask; }
@@ -411,6 +421,14 @@ void VisitFields(InputMarks& f, Visit&& visit) {
 }
 
 template <class Visit>
+void VisitFields(ChatState& f, Visit&& visit) {
+  visit("ChatSendAllowed", f.ChatSendAllowed, FieldKind::Plain);
+  visit("ChatBlinkSteps", f.ChatBlinkSteps, FieldKind::Plain);
+  visit("AltSeen", f.AltSeen, FieldKind::Plain);
+  visit("CSeen", f.CSeen, FieldKind::Plain);
+}
+
+template <class Visit>
 void VisitFields(SeatRecord& f, Visit&& visit) {
   visit("Account", f.Account, FieldKind::Plain);
   visit("RoundScore", f.RoundScore, FieldKind::Plain);
@@ -463,9 +481,13 @@ void VisitFields(TableState& st, Visit&& visit) {
   VisitFields(st.trick, visit);
   VisitFields(st.plays, visit);
   VisitFields(st.marks, visit);
+  VisitFields(st.chat, visit);
 }
 
-// Seat addressing. Only the low four bits of a mask byte count.
+// Seat addressing. The position of the highest set bit of a seat byte: 1 gives 0, 2 gives 1, 4 gives
+// 2, and 0 gives 0 as well.
+int SeatFromBit(std::uint8_t bits);
+// Only the low four bits of a mask byte count.
 int SeatIndexOf(std::uint8_t mask);
 int RelativePositionOf(const TableState& st, std::uint8_t mask);
 

@@ -6,6 +6,8 @@ MainForm::MainForm() : Form("MainForm") {
   caption = "Zandorel";
   lcaption.caption = "Vorlane";
   lcaption.forecolor = 0xFFFFFF;
+  Lbchat.caption = "聊天记录";
+  Lbchat.forecolor = 0xFFE9A8;
   Register("Skin", Skin);
   Register("ImgIcon", ImgIcon);
   Register("lcaption", lcaption);
@@ -166,7 +168,25 @@ FrmReconnect::FrmReconnect() : SmallForm("frmReconnect") {
   Register("pbReconnect", pbReconnect);
   Register("pbCancel", pbCancel);
 }
+// The history fills the window above its close label; a line of 45 narrow or 23 wide characters
+// fits its width.
 TalkForm::TalkForm() : SmallForm("Talk") {
+  caption = "聊天";
+  width = 5400;
+  height = 3300;
+  Text1.left = 8;
+  Text1.top = 8;
+  Text1.width = 344;
+  Text1.height = 180;
+  Text1.fontsize = 9;
+  Text1.forecolor = 0xFFF2C0;
+  Label1.caption = "关闭";
+  Label1.left = 316;
+  Label1.top = 194;
+  Label1.width = 36;
+  Label1.height = 20;
+  Label1.fontsize = 10;
+  Label1.forecolor = 0xFFD060;
   Register("Text1", Text1);
   Register("Label1", Label1);
 }

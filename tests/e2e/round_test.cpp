@@ -31,7 +31,6 @@ int RestingOwnCard(TableClient& c) {
   return best;
 }
 
-std::vector<std::string> Items(TableClient& c, const std::string& control) { return c.Items(control); }
 
 // Plays the client's open turn from its own controls: a lead puts down its lowest resting card, a
 // follow takes the hint's proposal (or the pass the hint makes when nothing beats the table).
@@ -174,6 +173,7 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
     TableClient& c = *clients[i];
     const std::string s = c.State();
     std::vector<std::string> upper = Items(c, "Score.State 0");
+    ASSERT_GE(upper.size(), 3u) << "client " << i << ": " << c.Get("Score.State 0");
     const auto blank = std::find(upper.begin() + 3, upper.end(), "");
     upper.erase(blank, upper.end());
     if (i == 0) head = upper;

@@ -173,6 +173,9 @@ class TableClient {
   ClientProcess process_;
 };
 
+// The items of a list control as strings.
+inline std::vector<std::string> Items(TableClient& c, const std::string& control) { return c.Items(control); }
+
 // Three real clients (alice, bob, carol) at one table of the real server; the bots wait two minutes
 // before they take a seat, so the table is the three players'. By default the deals come from seed 11
 // and the turns have 20 seconds; `serverArgs` replace those, `dealFile` (a deal file's text) fixes

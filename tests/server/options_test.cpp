@@ -17,7 +17,7 @@ TEST(Options, ReadsTheCommandLine) {
   std::string error;
   const auto o = ParseOptions(With({"--turn-seconds", "15", "--bot-delay", "0.5", "--wild", "off", "--seed", "99",
                                     "--stake", "50", "--start-gold", "700", "--grace", "10", "--bid-seconds", "3",
-                                    "--deal-file", "deals.txt"}),
+                                    "--deal-file", "deals.txt", "--bot-chat", "on"}),
                               error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->config.port, 0);
@@ -36,6 +36,9 @@ TEST(Options, ReadsTheCommandLine) {
   EXPECT_EQ(o->config.host, "127.0.0.1");
   EXPECT_EQ(o->dealFile, "deals.txt");
   EXPECT_TRUE(ParseOptions(kRequired, error)->dealFile.empty()) << "shuffled deals by default";
+  EXPECT_TRUE(o->config.table.botChat);
+  std::string error2;
+  EXPECT_FALSE(ParseOptions(With({}), error2)->config.table.botChat) << "bots keep quiet unless asked";
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -48,6 +51,7 @@ TEST(Options, RefusesWhatItCannotUse) {
       With({"--bot-delay", "-1"}),
       With({"--bot-delay", "nan"}),
       With({"--wild", "yes"}),
+      With({"--bot-chat", "yes"}),
       With({"--stake", "0"}),
       With({"--colour", "red"}),
       With({"--deal-file", ""}),

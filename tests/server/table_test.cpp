@@ -388,14 +388,76 @@ TEST(Table, ChatGoesToEveryHumanWithTheSpeakersMask) {
   Harness h(1);
   h.table.SeatHuman(0, Human("ann"), h.now);
   h.table.SeatHuman(2, Human("bob"), h.now);
-  h.table.Chat(2, "hello");
-  h.table.Chat(2, "");
+  h.table.Chat(2, "hello", h.now);
+  h.table.Chat(2, "", h.now);
   h.Collect();
   for (const char* who : {"ann", "bob"}) {
     const auto lines = h.Got<sent::ChatLine>(who);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], (sent::ChatLine{4, "hello"}));
   }
+}
+
+// Ann alone at a table whose empty seats the bots have taken.
+struct BotTable : Harness {
+  BotTable(std::uint64_t seed, bool botChat) : Harness(seed, Config(botChat)) {
+    table.SeatHuman(0, Human("ann"), now);
+    Tick(1);
+  }
+  static TableConfig Config(bool botChat) {
+    TableConfig config;
+    config.botDelay = 0.5;
+    config.botChat = botChat;
+    return config;
+  }
+};
+
+// With bot chat on, a bot answers a player's line now and then, after its delay and with a line of
+// its own; off (the default), nobody but the players speaks.
+TEST(Table, BotsAnswerChatOnlyWhenAskedTo) {
+  for (bool on : {false, true}) {
+    BotTable h(3, on);
+    ASSERT_EQ(h.Got<sent::SeatInfo>("ann").size(), 3u);
+    int answers = 0;
+    for (int line = 0; line < 30; ++line) {
+      h.got.clear();
+      h.table.Chat(0, "hi " + std::to_string(line), h.now);
+      h.Collect();
+      EXPECT_EQ(h.Got<sent::ChatLine>("ann").size(), 1u) << "nothing before the delay";
+      h.Tick(TableConfig{}.botChatDelay);
+      const auto lines = h.Got<sent::ChatLine>("ann");
+      ASSERT_LE(lines.size(), 2u) << "one answer at most";
+      if (lines.size() < 2) continue;
+      ++answers;
+      EXPECT_NE(lines[1].speakerMask, MaskOf(0)) << "a bot's seat speaks";
+      EXPECT_NE(std::find(kBotChatLines.begin(), kBotChatLines.end(), lines[1].text), kBotChatLines.end());
+    }
+    if (on) {
+      EXPECT_GT(answers, 2);
+      EXPECT_LT(answers, 25) << "now and then, not every time";
+    } else {
+      EXPECT_EQ(answers, 0);
+    }
+  }
+}
+
+// Chatting does not change what a seed deals.
+TEST(Table, BotChatLeavesTheDealsOfASeedAlone) {
+  std::vector<std::vector<CardCode>> hands;
+  for (bool chat : {false, true}) {
+    BotTable h(5, true);
+    if (chat)
+      for (int line = 0; line < 10; ++line) {
+        h.table.Chat(0, "hi", h.now);
+        h.Tick(2);
+      }
+    h.table.Ready(0, h.now);
+    h.Collect();
+    const auto deal = h.Got<sent::RoundStart>("ann");
+    ASSERT_EQ(deal.size(), 1u);
+    hands.emplace_back(deal[0].hand.begin(), deal[0].hand.end());
+  }
+  EXPECT_EQ(hands[0], hands[1]);
 }
 
 }  // namespace
@@ -413,6 +475,7 @@ TEST(Table, RandomActionsNeverBreakTheTable) {
     TableConfig config;
     config.botDelay = pick(0, 1);
     config.wild = run % 2 == 0;
+    config.botChat = run % 3 == 0;
     Table table(run, config, static_cast<std::uint64_t>(run));
     double now = 0;
     for (int s = 0; s < 3; ++s) {
@@ -447,7 +510,7 @@ TEST(Table, RandomActionsNeverBreakTheTable) {
           table.Play(seat, claim, now);
           break;
         }
-        case 5: table.Chat(seat, "hi"); break;
+        case 5: table.Chat(seat, "hi", now); break;
         case 6:
           if (pick(0, 30) == 0) table.Leave(seat, now);
           break;

@@ -305,7 +305,7 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
     case msg::ChatSend:
       if (auto chat = wire::Decode<received::ChatSend>(p); chat && now - c.lastChat >= config_.chatGapSeconds) {
         c.lastChat = now;
-        table.Chat(seat, chat->text);
+        table.Chat(seat, chat->text, now);
       }
       break;
     default: break;  // KeepAlive and anything else: the link is alive, nothing to do

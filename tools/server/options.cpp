@@ -57,6 +57,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       ok = Number(v, 1, 255, o.config.table.bidSeconds);
     } else if (name == "--bot-delay") {
       ok = Seconds(v, 0, 3600, o.config.table.botDelay);
+    } else if (name == "--bot-chat") {
+      ok = v == "on" || v == "off";
+      o.config.table.botChat = v == "on";
     } else if (name == "--wild") {
       ok = v == "on" || v == "off";
       o.config.table.wild = v == "on";

@@ -1,7 +1,7 @@
 // The server's command line:
 //   zandorel-server --port P --http-port H --data DIR --secret-file F [--turn-seconds N]
 //                   [--bot-delay SECONDS] [--wild on|off] [--seed N] [--host A] [--stake N]
-//                   [--start-gold N] [--grace SECONDS] [--deal-file F]
+//                   [--start-gold N] [--grace SECONDS] [--deal-file F] [--bot-chat on|off]
 #pragma once
 #include <optional>
 #include <string>

@@ -50,7 +50,12 @@ void AddToRecord(BotRecord& r, std::int64_t total, std::int64_t final) {
 
 }  // namespace
 
-Table::Table(int id, const TableConfig& config, std::uint64_t seed) : id_(id), config_(config), rng_(seed) {}
+const std::vector<std::string> kBotChatLines = {
+    "你好！", "哈哈，有意思。", "这把看我的。", "好牌！", "别急，慢慢来。", "加油！", "我想想……", "快点吧，等得花都谢了。",
+};
+
+Table::Table(int id, const TableConfig& config, std::uint64_t seed)
+    : id_(id), config_(config), rng_(seed), chatRng_(seed ^ 0x9E3779B97F4A7C15ull) {}
 
 int Table::OpenSeat() const {
   if (closed_ || phase_ != Phase::Waiting) return -1;
@@ -354,9 +359,17 @@ void Table::Escape(int seat, bool penalty) {
   CloseTable(seat, kLeftQuit);
 }
 
-void Table::Chat(int seat, const std::string& text) {
+void Table::Chat(int seat, const std::string& text, double now) {
   if (seat < 0 || seat > 2 || seats_[seat].kind != Kind::Human || text.empty() || closed_) return;
   Broadcast(sent::Encode(sent::ChatLine{MaskOf(seat), text}));
+  // One answer in three, one at a time, from one of the bots at the table.
+  if (!config_.botChat || botReplyAt_ >= 0) return;
+  std::vector<int> bots;
+  for (int s = 0; s < 3; ++s)
+    if (seats_[s].kind == Kind::Bot) bots.push_back(s);
+  if (bots.empty() || std::uniform_int_distribution<int>(0, 2)(chatRng_) != 0) return;
+  botReplySeat_ = bots[std::uniform_int_distribution<std::size_t>(0, bots.size() - 1)(chatRng_)];
+  botReplyAt_ = now + config_.botChatDelay;
 }
 
 void Table::Leave(int seat, double now, const std::string& notice) {
@@ -440,6 +453,16 @@ void Table::Tick(double now) {
       ActFor(actor_, now, seats_[actor_].kind == Kind::Bot);
       acted = true;
     }
+    if (botReplyAt_ >= 0 && now >= botReplyAt_ && !closed_) {
+      // The bot that was to answer may have left its seat meanwhile: then nobody answers.
+      if (seats_[botReplySeat_].kind == Kind::Bot) {
+        const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, kBotChatLines.size() - 1)(chatRng_);
+        Broadcast(sent::Encode(sent::ChatLine{MaskOf(botReplySeat_), kBotChatLines[pick]}));
+      }
+      botReplyAt_ = -1;
+      botReplySeat_ = -1;
+      acted = true;
+    }
     if (!acted) return;
   }
 }
@@ -449,6 +472,7 @@ double Table::NextDue() const {
   double due = kNever;
   if (phase_ == Phase::Waiting && fillAt_ >= 0) due = std::min(due, fillAt_);
   if (phase_ == Phase::Bidding || phase_ == Phase::Playing) due = std::min(due, actAt_);
+  if (botReplyAt_ >= 0) due = std::min(due, botReplyAt_);
   for (const Seat& s : seats_) {
     if (s.kind == Kind::Bot && !s.ready && phase_ == Phase::Waiting) due = std::min(due, s.readyAt);
     if (s.kind == Kind::Human && !s.connected) due = std::min(due, s.dropAt + config_.graceSeconds);

@@ -31,7 +31,13 @@ struct TableConfig {
   // Deals to hand out in turn (round n of the table gets deal n mod their number) instead of
   // shuffling; empty: shuffled from the table's seed.
   std::vector<Deal> deals;
+  // Bots now and then answer a player's chat line with a short line of their own.
+  bool botChat = false;
+  double botChatDelay = 1.5;  // seconds from the player's line to the answer
 };
+
+// What a bot may say when it answers (UTF-8).
+extern const std::vector<std::string> kBotChatLines;
 
 enum class Phase { Waiting, Bidding, Playing };
 
@@ -80,7 +86,8 @@ class Table {
   void Ready(int seat, double now);
   void Bid(int seat, int bid, double now);
   void Play(int seat, const PlayClaim& claim, double now);
-  void Chat(int seat, const std::string& text);
+  // A player's line goes to every player at the table; with bot chat on, a bot may answer it.
+  void Chat(int seat, const std::string& text, double now);
   // The leave packet, or a player the server takes away (`notice` non-empty: an operator or a
   // newer login of the same account; the player gets the notice and pays no penalty).
   void Leave(int seat, double now, const std::string& notice = {});
@@ -156,6 +163,11 @@ class Table {
   std::uint64_t rounds_ = 0;
   std::uint64_t dealsMade_ = 0;
   std::function<void(int seat, const Packet&)> tap_;
+
+  // Bot chat has a random source of its own, so that chatting never changes the deals of a seed.
+  std::mt19937_64 chatRng_;
+  int botReplySeat_ = -1;
+  double botReplyAt_ = -1;  // -1: no answer pending
 
   BotLedger* bots_ = nullptr;
   std::vector<Outgoing> outbox_;

@@ -1,6 +1,8 @@
 #include "demo_table.h"
 
 #include "chrome/layout.h"
+#include "flow/chat.h"
+#include "flow/chat_filter.h"
 #include "flow/hand_display.h"
 #include "flow/seats.h"
 #include "flow/settlement.h"
@@ -208,6 +210,27 @@ void BuildDemoTable(Client& c, bool small) {
     b.visible = b.enabled = true;
     m.BringToFront(b);
   }
+}
+
+void AddDemoChat(Client& c) {
+  TableState& st = c.st;
+  // Own seat mask 2: the left seat is 4 and the right seat 1.
+  st.Seats[0].SeatMask = 2;
+  st.Profiles[1].Nickname = "远山";
+  st.Profiles[1].Tag = "高手";
+  st.Profiles[2].Nickname = "白鹭";
+  st.Profiles[2].Tag = "新手";
+  c.chatFilter = {"他妈的", "shit"};
+  const wire::from_server::ChatLine lines[] = {
+      {4, "大家好，今天手气不错！"},
+      {1, "你好你好，慢点出，我还没看清楚牌呢shit"},
+      {2, "地主这把要输了吧？"},
+      {0, "系统消息：本桌底分为 30 分"},
+      {4, "别急他妈的，好戏在后头，看我一手炸弹把你们都炸回去，let's see what you have got!"},
+      {2, "好牌！"},
+  };
+  for (const auto& line : lines) OnChatMessage(c, line);
+  ToggleChatWindow(c);
 }
 
 }  // namespace zandorel

@@ -14,4 +14,8 @@ void BuildDemoTable(Client& c, bool small);
 // with a bomb and the rocket that leaves the right seat capped.
 void BuildDemoSeats(Client& c, bool small, bool settled);
 
+// A few lines of chat at that table, as the server relays them: the strip shows the newest two and
+// the chat window, open over the table, the whole conversation.
+void AddDemoChat(Client& c);
+
 }  // namespace zandorel

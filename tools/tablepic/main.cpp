@@ -5,6 +5,7 @@
 //     information-S.png   the player card of the left seat, the pointer on its head
 //     score-S.png         the record board after the fifth round's settlement
 //     hero-S.png          the hero board after five rounds
+//     chat-S.png          a few lines of chat in the strip and in the open chat window
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
          zandorel::BuildDemoSeats(c, small, true);
          c.forms.score.visible = false;
          zandorel::ShowBoard(c, c.forms.hero);
+       }},
+      {"chat",
+       [](Client& c, bool small) {
+         zandorel::BuildDemoTable(c, small);
+         zandorel::AddDemoChat(c);
        }},
   };
   int status = 0;
