@@ -309,6 +309,13 @@ TEST_F(GameServerTest, TheOperatorDropsALinkAndTheSeatWaitsOnlyForTheGrace) {
   EXPECT_EQ(server->Command("drop ann"), "drop: ann has no link");
   EXPECT_EQ(server->Command("drop nobody"), "drop: no such player: nobody");
   EXPECT_NE(server->Command("tables").find("ann(away)"), std::string::npos);
+  // The seat report: ann's mask, the bidder to act, the multiplier, the hand dealt, nothing shown.
+  std::string hand = std::to_string(ann.hand.size());
+  for (CardCode card : ann.hand) hand += " " + std::to_string(card);
+  const std::string report = server->Command("seat ann");
+  EXPECT_EQ(report.rfind("seat ann: mask " + std::to_string(ann.mask) + "; turn ", 0), 0u) << report;
+  EXPECT_NE(report.find("; multiplier 1; hand " + hand + "; shown 1 0; shown 2 0; shown 4 0"), std::string::npos) << report;
+  EXPECT_EQ(server->Command("seat nobody"), "seat: no such player: nobody");
 
   // Back within the grace with the last stamp seen: accepted, nothing missed, nothing repeated.
   LoopbackClient back(server->port());

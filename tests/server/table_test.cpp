@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "server/bot.h"
@@ -206,6 +207,50 @@ TEST(Table, RefusedPlaysLeaveTheTurnWhereItWas) {
   EXPECT_EQ(h.table.Hand(landlord).size(), 19u);
   EXPECT_EQ(h.table.Actor(), other);
   EXPECT_EQ(h.got[who].size(), sent + 1);
+}
+
+// What the operator's seat report shows of the table: each seat's latest play of the trick, gone
+// when the seat passes and for everyone when the trick is over.
+TEST(Table, EachSeatShowsItsLatestPlayUntilItPassesOrTheTrickIsOver) {
+  TableConfig config;
+  config.botDelay = 1000;
+  Harness h(11, config);
+  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
+  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  const int a = h.table.Actor(), b = NextSeat(a), c = NextSeat(b);
+  h.table.Bid(a, 30, h.now);
+  // Plays the seat's lowest natural single above `rank` (any for 0); the card played.
+  const auto single = [&](int seat, int rank) {
+    std::optional<CardCode> best;
+    for (CardCode card : h.table.Hand(seat))
+      if (!IsWild(card) && RankOf(card) > rank && (!best || RankOf(card) < RankOf(*best))) best = card;
+    if (!best) return CardCode(0);
+    const std::array<std::int16_t, 1> ranks{std::int16_t(RankOf(*best))};
+    h.table.Play(seat, *ClaimFor(h.table.Hand(seat), Single, ranks), h.now);
+    return *best;
+  };
+  PlayClaim pass;
+  pass.pass = true;
+  const auto shown = [&](int seat) { return h.table.Shown(seat); };
+  using Cards = std::vector<CardCode>;
+
+  const CardCode lead = single(a, 0);
+  EXPECT_EQ(shown(a), Cards{lead});
+  EXPECT_TRUE(shown(b).empty() && shown(c).empty());
+  h.table.Play(b, pass, h.now);
+  h.table.Play(c, pass, h.now);
+  EXPECT_TRUE(shown(a).empty()) << "the trick is over";
+  ASSERT_EQ(h.table.Actor(), a);
+
+  const CardCode first = single(a, 0);
+  const CardCode second = single(b, RankOf(first));
+  const CardCode third = single(c, RankOf(second));
+  ASSERT_NE(third, 0u) << "seed 11 deals a higher single to each";
+  h.table.Play(a, pass, h.now);
+  EXPECT_TRUE(shown(a).empty()) << "a pass takes the seat's own cards away";
+  EXPECT_EQ(shown(b), Cards{second});
+  EXPECT_EQ(shown(c), Cards{third});
+  EXPECT_EQ(h.table.Actor(), b);
 }
 
 TEST(Table, LastBidIsShownAfterTheLandlordIsNamed) {
