@@ -378,6 +378,26 @@ void MoveFromTheControls(TableClient& c, bool pass) {
     PlayOpenTurn(c);
 }
 
+// Plays four natural cards of one rank, a hard bomb, when the own hand holds them; false when not.
+bool PlayBombIfAny(TableClient& c) {
+  const std::string s = c.State();
+  const std::vector<double> slots = Numbers(Field(s, "HandSlots", 0));
+  std::map<int, std::vector<int>> images;  // rank → the images of its natural cards
+  for (long long i = 0; i < Number(s, "CardCount", 0); ++i) {
+    const auto card = CardCode(slots[std::size_t(2 * i)]);
+    if (!IsWild(card)) images[RankOf(card)].push_back(int(slots[std::size_t(2 * i + 1)]));
+  }
+  for (const auto& [rank, four] : images) {
+    if (four.size() != 4) continue;
+    c.Click("MainForm.Operation 5");
+    for (int k : four) c.Command("mousedown MainForm.cardImage0 " + std::to_string(k) + " left");
+    c.Click("MainForm.Operation 0");
+    if (c.Visible("frmSelect.lbSelect 0")) c.Click("frmSelect.lbSelect 0");
+    return true;
+  }
+  return false;
+}
+
 // alice, with a link that can fail, at a table with bob and carol, real clients all three: a drop
 // in the middle of a round, the other two moving on meanwhile, and alice's table afterwards as the
 // server has the round (its hand, the trick, the multiplier, the turn and its clock), after which
@@ -390,7 +410,7 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
   // The server's clock acts for an absent player five seconds after the turn time: three seconds
   // when it is to act within the test, twenty (nothing moves but what the test moves) otherwise.
   const bool clockActs = k.away == Away::BothPassThenClock;
-  ServerProcess server(dir.path(), {"--seed", "7", "--bot-delay", "120", "--turn-seconds", clockActs ? "3" : "20"});
+  ServerProcess server(dir.path(), {"--seed", "29", "--bot-delay", "120", "--turn-seconds", clockActs ? "3" : "20"});
   ASSERT_GT(server.port(), 0);
   std::unique_ptr<ToolProcess> relay, proxy;
   int alicePort = server.port();
@@ -458,12 +478,19 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
     const auto v = AskSeat(server, kAccount);
     return v && v->turn == mask;
   };
-  ASSERT_TRUE(Eventually([&] { return TurnIsOpen(next); }));
-  MoveFromTheControls(next, clockActs);
+  // The next seat bombs when it can: the multiplier changes while alice is away. (Its own clock may
+  // have passed for it first when the turns are short.)
+  bool bombed = false;
+  ASSERT_TRUE(Eventually([&] { return TurnIsOpen(next) || (clockActs && !turnIs(nextMask)); })) << server.Log();
+  if (TurnIsOpen(next)) {
+    bombed = !clockActs && PlayBombIfAny(next);
+    if (!bombed) MoveFromTheControls(next, clockActs);
+  }
   if (k.away != Away::OneMoves) {
-    ASSERT_TRUE(Eventually([&] { return TurnIsOpen(third); })) << server.Log();
-    MoveFromTheControls(third, clockActs);
-    ASSERT_TRUE(Eventually([&] { return turnIs(own); })) << server.Log();
+    ASSERT_TRUE(Eventually([&] {
+      if (TurnIsOpen(third)) MoveFromTheControls(third, clockActs);
+      return turnIs(own);
+    })) << server.Log();
   }
   if (clockActs) {
     // alice leads the new trick; her clock (three seconds and the server's five) plays her lowest card.
@@ -496,6 +523,10 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
   // alice's table is the server's: her hand, the trick, the multiplier, whose turn it is and its clock.
   SeatView agreed;
   ExpectAgreement(alice, server, kAccount, &agreed);
+  if (!clockActs) {
+    EXPECT_TRUE(bombed) << "seed 29 keeps a bomb of 10s for the seat after alice's";
+    EXPECT_EQ(agreed.multiplier, 4) << "a bomb in a round with wild cards quadruples it";
+  }
   if (k.away == Away::BothMove) {
     EXPECT_EQ(agreed.turn, own) << "her own turn, open with its clock";
   }
