@@ -260,7 +260,7 @@ bool ClockCounts(TableClient& c) {
       10s);
 }
 
-TEST(ProxyRoute, LogsInThroughARealProxyWithAndWithoutAPassword) {
+TEST(ProxyRoute, LogsInThroughARealProxyWithAndWithoutAPasswordAndAgainAfterTheLobbysRejoin) {
   REQUIRE_TOOL(kMicrosocks);
   struct Case {
     const char* name;
@@ -284,8 +284,23 @@ TEST(ProxyRoute, LogsInThroughARealProxyWithAndWithoutAPassword) {
     EXPECT_EQ(CountOf(lobby.Posts(), 771), 2) << "the route open, then the login accepted";
     EXPECT_EQ(client.Command("dialogs"), "[]");
     if (!k.password.empty()) {
-      EXPECT_FALSE(Has(client.Command("state"), k.password));
       EXPECT_TRUE(Has(client.Command("state"), "\"ProxyPasswordLength\":10"));
+    }
+    // The lobby stands the player up between rounds and sends it back: the proxy route again, and
+    // the ordinary login.
+    ASSERT_TRUE(MessageWindow(dir.path(), "Zandorel", 771));
+    ASSERT_TRUE(Eventually([&] { return CountOf(lobby.Posts(), 1024) == 1; })) << server.Log();
+    EXPECT_TRUE(StateShows(client, "\"OccupiedSeats\":0")) << "the table was left";
+    ASSERT_TRUE(MessageWindow(dir.path(), "Zandorel", 22));
+    EXPECT_TRUE(Eventually([&] { return CountOf(lobby.Posts(), 771) == 4; })) << "route open and login accepted again";
+    EXPECT_TRUE(Eventually([&] { return Number(client.Command("state"), "OccupiedSeats") >= 1; })) << "seated again";
+    const std::string log = server.Log();
+    std::size_t logins = 0;
+    for (std::size_t at = log.find("login: alice"); at != std::string::npos; at = log.find("login: alice", at + 1)) ++logins;
+    EXPECT_EQ(logins, 2u) << log;
+    EXPECT_EQ(client.Command("dialogs"), "[]");
+    if (!k.password.empty()) {
+      EXPECT_FALSE(Has(client.Command("state"), k.password));
       EXPECT_FALSE(Has(FileText(dir.path() + "/client.out"), k.password));
     }
   }

@@ -241,6 +241,11 @@ void GameServer::ReadFrom(Conn& c) {
     at += kPacketSize;
     HandlePacket(c, p);
     if (conns_.find(fd) == conns_.end() || c.closeWhenSent) return;
+    // Released from its table (a leave, a kick): the link's input was dropped with it.
+    if (c.retired) {
+      c.in.clear();
+      return;
+    }
   }
   c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(at));
 }
