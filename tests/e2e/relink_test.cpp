@@ -485,6 +485,7 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
   else
     server.Command(std::string("drop ") + kAccount);
   ASSERT_TRUE(StateShows(alice.process(), "\"LoggedIn\":false"));
+  const auto dropNoticed = std::chrono::steady_clock::now();
   const int stampAtDrop = StampOf(alice.process());
   EXPECT_TRUE(Has(alice.Command("form frmReconnect"), "\"loaded\":true,\"visible\":false"));
 
@@ -515,8 +516,13 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
     EXPECT_EQ(v->hand.size(), atDrop->hand.size() - 1) << "the server played for her";
   }
   if (k.fault == Fault::RelayKilledAndRestarted) {
-    // The first attempts find nothing listening; the relay comes back before the next.
+    // The attempts so far found nothing listening, one every three seconds (a loaded machine may
+    // make them later, never sooner); the relay comes back before the next.
     EXPECT_TRUE(Eventually([&] { return Has(alice.Get("MainForm.Sysmsg 0"), "正在重新连接服务器..."); }, 5s));
+    const double away = std::chrono::duration<double>(std::chrono::steady_clock::now() - dropNoticed).count();
+    const long long attempts = alice.Flag("ReconnectAttempts");
+    EXPECT_GE(attempts, 2) << away << " s away";
+    EXPECT_LE(attempts, static_cast<long long>(away / 3) + 1) << away << " s away";
     relay = std::make_unique<ToolProcess>(RelayArgs(alicePort, server.port()), alicePort, dir.path() + "/relay.log");
     ASSERT_TRUE(relay->listening());
   }
