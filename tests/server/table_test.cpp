@@ -61,6 +61,12 @@ struct Harness {
     Collect();
   }
 
+  // Three players p0, p1, p2 take the seats and are ready: the round is dealt.
+  void SeatThreeReadyPlayers() {
+    for (int s = 0; s < 3; ++s) table.SeatHuman(s, Human("p" + std::to_string(s)), now);
+    for (int s = 0; s < 3; ++s) table.Ready(s, now);
+  }
+
   Table table;
   double now = 100;
   std::map<std::string, std::vector<Packet>> got;
@@ -164,8 +170,7 @@ TEST(Table, RefusedPlaysLeaveTheTurnWhereItWas) {
   TableConfig config;
   config.botDelay = 1000;  // the bots never get to move
   Harness h(11, config);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   // Auction: the first bidder takes it with 30.
   const int landlord = h.table.Actor();
   h.table.Bid(landlord, 30, h.now);
@@ -215,8 +220,7 @@ TEST(Table, EachSeatShowsItsLatestPlayUntilItPassesOrTheTrickIsOver) {
   TableConfig config;
   config.botDelay = 1000;
   Harness h(11, config);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   const int a = h.table.Actor(), b = NextSeat(a), c = NextSeat(b);
   h.table.Bid(a, 30, h.now);
   // Plays the seat's lowest natural single above `rank` (any for 0); the card played.
@@ -257,8 +261,7 @@ TEST(Table, LastBidIsShownAfterTheLandlordIsNamed) {
   TableConfig config;
   config.botDelay = 1000;
   Harness h(5, config);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   const int first = h.table.Actor();
   h.table.Bid(first, 10, h.now);
   h.table.Bid(NextSeat(first), 0, h.now);
@@ -282,8 +285,7 @@ TEST(Table, LastBidIsShownAfterTheLandlordIsNamed) {
 
 TEST(Table, NobodyBidsGivesAnEmptySheetAndANewDealAfterReady) {
   Harness h(9);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   for (int i = 0; i < 3; ++i) h.table.Bid(h.table.Actor(), 0, h.now);
   h.Collect();
   const auto results = h.Got<sent::RoundResult>("p1");
@@ -338,8 +340,7 @@ TEST(Table, DroppedLinkKeepsTheSeatForTheGraceThenEndsTheGame) {
   config.botDelay = 1000;
   config.graceSeconds = 60;
   Harness h(4, config);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   h.table.LinkLost(1, h.now);
   h.Tick(30);
   EXPECT_FALSE(h.table.Closed());
