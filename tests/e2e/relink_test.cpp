@@ -1,7 +1,7 @@
 // The proxy route and the reconnect against the real server, a real SOCKS5 proxy and real faults:
 // a relay killed and started again, the server closing the player's link, the server restarted.
-// The table's deal, auction and turn handlers are not what these tests look at; they follow the
-// link: logged in again, the re-login's stamp, the replay dispatched, the round still on.
+// They follow the link (logged in again, the re-login's stamp, the replay dispatched) and then the
+// round: after a re-login the client's table must be what the server's seat report says it is.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
