@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -88,11 +89,26 @@ AdvertPanel* FormView::Browser(const std::string& name) {
   return it == browsers_.end() || !it->second.widget ? nullptr : it->second.panel;
 }
 
+QFont FormView::FontOf(const Control& c) const {
+  QFont f = font();
+  if (c.fixedPitch) {
+    // Half-width Latin and full-width Chinese, as the padded lines of the sheets expect.
+    f.setFamilies({"Noto Sans Mono CJK SC", "WenQuanYi Micro Hei Mono", "monospace"});
+    f.setStyleHint(QFont::Monospace);
+  }
+  f.setPointSizeF(std::max(1.0, c.fontsize));
+  return f;
+}
+
 QRectF FormView::RectOf(const Control& c) const {
   if (c.twips) return QRectF(c.left / 15.0, c.top / 15.0, c.width / 15.0, c.height / 15.0);
   QPointF origin;
   if (playArea_) origin = QPointF(playArea_->left / 15.0, playArea_->top / 15.0);
-  return QRectF(origin.x() + c.left, origin.y() + c.top, c.width, c.height);
+  double width = c.width;
+  // A label that sizes itself is as wide as its text.
+  if (c.autosize && c.kind == ControlKind::Label)
+    width = std::ceil(QFontMetricsF(FontOf(c)).horizontalAdvance(QString::fromStdString(c.caption))) + 1;
+  return QRectF(origin.x() + c.left, origin.y() + c.top, width, c.height);
 }
 
 void FormView::Sync() {
@@ -237,6 +253,7 @@ void FormView::LookOf(std::vector<Look>& out) const {
     if (c.kind == ControlKind::Label || c.kind == ControlKind::ListBox) {
       h = Mix(h, std::uint64_t(c.forecolor));
       h = Mix(h, c.fontsize);
+      h = Mix(h, std::uint64_t(c.fixedPitch));
       h = Mix(h, std::uint64_t(std::int64_t(c.topindex)));
       h = Mix(h, c.caption);
       for (const auto& item : c.items) h = Mix(h, item);
@@ -295,9 +312,7 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       break;
     }
     case ControlKind::Label: {
-      QFont f = font();
-      f.setPointSizeF(std::max(1.0, c.fontsize));
-      p.setFont(f);
+      p.setFont(FontOf(c));
       p.setPen(QColor(QRgb(c.forecolor)));
       p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(c.caption));
       break;
@@ -307,8 +322,7 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       QPainterPath path;
       path.addRoundedRect(r, 4, 4);
       p.fillPath(path, QColor(0, 0, 0, 110));
-      QFont f = font();
-      f.setPointSizeF(std::max(1.0, c.fontsize));
+      const QFont f = FontOf(c);
       p.setFont(f);
       p.setPen(QColor(QRgb(c.forecolor)));
       QFontMetricsF fm(f);

@@ -2,6 +2,9 @@
 
 #include "chrome/layout.h"
 #include "flow/hand_display.h"
+#include "flow/seats.h"
+#include "flow/settlement.h"
+#include "flow/side_windows.h"
 #include "flow/table_play.h"
 #include "media/card_face.h"
 #include "media/picture_tables.h"
@@ -32,7 +35,91 @@ void ShowFan(Client& c, int seat, int n) {
   c.forms.main.BringToFront(fan);
 }
 
+// A player's seat message as the server sends it.
+wire::from_server::SeatInfo Profile(const char* nickname, const char* face, const char* region, std::uint64_t points,
+                                    std::uint64_t credit, std::int32_t logins, std::int32_t drops, std::int32_t wins,
+                                    std::int32_t losses) {
+  wire::from_server::SeatInfo m;
+  m.nickname = nickname;
+  m.face = face;
+  m.sex = face[0] == 'm' ? 1 : 0;
+  m.region = region;
+  m.points = points;
+  m.credit = credit;
+  m.logins = logins;
+  m.disconnects = drops;
+  m.wins = wins;
+  m.losses = losses;
+  m.wealth = 30000;
+  return m;
+}
+
+// One round's end: the left and right seats' remaining cards, and the three rows (own, left, right).
+void Settle(Client& c, int leftCards, int rightCards, std::array<std::int64_t, 3> total, std::array<std::int64_t, 3> final,
+            bool landlordWon) {
+  using wire::from_server::RoundResult;
+  TableState& st = c.st;
+  RoundResult m;
+  m.roomStake = 100;
+  m.revealedMasks = {2, 4};
+  st.Seats[1].CardCount = std::int16_t(leftCards);
+  st.Seats[2].CardCount = std::int16_t(rightCards);
+  st.trick.OpponentNextSlot = {0, 0};
+  for (int t = 0; t < wire::from_server::kMaxShownCards; ++t) {
+    m.revealedCards[0][std::size_t(t)] = Card(3 + t % 12, 1 << (t % 4), 40 + t);
+    m.revealedCards[1][std::size_t(t)] = Card(14 - t % 10, 1 << ((t + 1) % 4), 70 + t);
+  }
+  m.landlordWonDoubled = landlordWon;
+  for (std::size_t r = 0; r < 3; ++r)
+    m.rows[r] = {std::uint8_t(1 << r), total[r], final[r], std::uint8_t(r == 0 ? 3 : r == 1 ? 5 : 2)};
+  st.round.WentOutSeat = total[0] > 0 ? 0 : 1;
+  OnRoundResult(c, m);
+}
+
 }  // namespace
+
+void BuildDemoSeats(Client& c, bool small, bool settled) {
+  BuildDemoTable(c, small);
+  TableState& st = c.st;
+  st.Seats[0].SeatMask = 1;
+  const wire::from_server::SeatInfo seats[3] = {
+      Profile("青竹", "m4", "杭州", 12860, 100, 57, 2, 31, 22),
+      Profile("远山", "w3", "成都", 40210, 98, 1204, 17, 612, 540),
+      Profile("白鹭", "m7", "厦门", 9560, 100, 12, 0, 5, 6),
+  };
+  for (int r = 0; r < 3; ++r) {
+    PlayerProfile& p = st.Profiles[std::size_t(r)];
+    DecodeProfile(seats[r], p);
+    // The heads and names the seat messages put on both boards.
+    for (Form* board : {static_cast<Form*>(&c.forms.score), static_cast<Form*>(&c.forms.hero)}) {
+      LoadBoard(c, *board);
+      board->Find("Tou", r)->picture = st.pictures.FacePictureIds[std::size_t(*HeadPictureIndex(p.Face, 0))];
+      board->Find("ID", r)->caption = p.Nickname;
+    }
+  }
+  if (!settled) return;
+
+  // The own seat went out: its hand and the play buttons are gone.
+  MainForm& m = c.forms.main;
+  for (Control& card : m.cardImage0) card.visible = false;
+  for (Control& card : m.cardImage1) card.visible = false;
+  for (Control& b : m.Operation) b.visible = false;
+  st.Seats[0].CardCount = 0;
+  Settle(c, 5, 3, {600, -300, -300}, {582, -300, -300}, false);
+  Settle(c, 2, 7, {-1200, 600, 600}, {-1200, 582, 582}, false);
+  Settle(c, 6, 4, {300, -150, -150}, {291, -150, -150}, false);
+  Settle(c, 1, 9, {-600, 300, 300}, {-600, 291, 291}, false);
+  // The last round: a hard bomb of sevens and the rocket in a wild round, the landlord out first.
+  st.plays.BombLog = {};
+  st.plays.BombLog[0] = 4;
+  st.plays.BombLog[1] = HardBomb;
+  st.plays.BombLog[2] = 7;
+  st.plays.BombLog[3] = Rocket;
+  st.plays.BombLog[4] = 0;
+  c.rules.WildCount = 4;
+  st.auction.BaseScore = 30;
+  Settle(c, 6, 4, {9600, -4800, -4800}, {9312, -4800, -3650}, true);
+}
 
 void BuildDemoTable(Client& c, bool small) {
   TableState& st = c.st;

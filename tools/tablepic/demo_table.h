@@ -9,4 +9,9 @@ namespace zandorel {
 // `small` lays the table out for a small screen (the reduced scale).
 void BuildDemoTable(Client& c, bool small);
 
+// The same table with the three players' profiles as their seat messages bring them; with
+// `settled`, five rounds played to the end through the settlement, the last one a landlord's win
+// with a bomb and the rocket that leaves the right seat capped.
+void BuildDemoSeats(Client& c, bool small, bool settled);
+
 }  // namespace zandorel

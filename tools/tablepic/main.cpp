@@ -1,30 +1,88 @@
-// Draws the table in the middle of a round at both scales, with the client's own view, to PNG files.
-//   zandorel-tablepic [FOLDER]    writes FOLDER/table-1.0.png and FOLDER/table-0.78.png (default docs)
+// Draws the table in the middle of a round at both scales, with the client's own view, to PNG files,
+// and the windows beside it as a player sees them over the table.
+//   zandorel-tablepic [FOLDER]    writes into FOLDER (default docs), for each scale S (1.0 and 0.78):
+//     table-S.png         the table in the middle of a round
+//     information-S.png   the player card of the left seat, the pointer on its head
+//     score-S.png         the record board after the fifth round's settlement
+//     hero-S.png          the hero board after five rounds
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <cstdio>
+#include <functional>
 
 #include "demo_table.h"
+#include "flow/side_windows.h"
 #include "qt/form_view.h"
+
+namespace {
+
+using zandorel::Client;
+using zandorel::Form;
+using zandorel::FormView;
+
+void NoInput(const zandorel::InputEvent&) {}
+
+// The table window with every small window that shows painted where it stands on the screen.
+QPixmap Screen(Client& c) {
+  FormView table(c.forms.main, true, NoInput);
+  table.Sync();
+  QPixmap out = table.grab();
+  QPainter p(&out);
+  c.forms.ForEach([&](Form& f) {
+    if (&f == &c.forms.main || !f.loaded || !f.visible) return;
+    FormView view(f, false, NoInput);
+    view.Sync();
+    p.setOpacity(f.alpha / 255.0);
+    const QPoint at(int((f.left - c.forms.main.left) / 15), int((f.top - c.forms.main.top) / 15));
+    p.drawPixmap(at, view.grab());
+  });
+  return out;
+}
+
+bool Save(const QPixmap& picture, const QDir& folder, const QString& name) {
+  const QString path = folder.filePath(name);
+  if (!picture.save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QDir folder(argc > 1 ? argv[1] : "docs");
+  struct Scene {
+    const char* name;
+    std::function<void(Client&, bool)> build;
+  };
+  const Scene scenes[] = {
+      {"table", [](Client& c, bool small) { zandorel::BuildDemoTable(c, small); }},
+      {"information",
+       [](Client& c, bool small) {
+         zandorel::BuildDemoSeats(c, small, false);
+         zandorel::ShowPlayerInfo(c, 1);
+       }},
+      {"score", [](Client& c, bool small) { zandorel::BuildDemoSeats(c, small, true); }},
+      {"hero",
+       [](Client& c, bool small) {
+         zandorel::BuildDemoSeats(c, small, true);
+         c.forms.score.visible = false;
+         zandorel::ShowBoard(c, c.forms.hero);
+       }},
+  };
   int status = 0;
-  for (const bool small : {false, true}) {
-    zandorel::Client c{zandorel::Ports{}};
-    zandorel::BuildDemoTable(c, small);
-    zandorel::FormView view(c.forms.main, true, [](const zandorel::InputEvent&) {});
-    view.Sync();
-    const QString path = folder.filePath(small ? "table-0.78.png" : "table-1.0.png");
-    if (view.grab().save(path)) {
-      std::printf("%s\n", qPrintable(path));
-    } else {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-      status = 1;
+  for (const Scene& scene : scenes)
+    for (const bool small : {false, true}) {
+      Client c{zandorel::Ports{}};
+      scene.build(c, small);
+      const QString name = QString("%1-%2.png").arg(scene.name, small ? "0.78" : "1.0");
+      if (!Save(Screen(c), folder, name)) status = 1;
     }
-  }
   return status;
 }
