@@ -162,6 +162,7 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
     TableClient& c = *clients[i];
     const std::string s = c.State();
     std::vector<std::string> upper = Items(c, "Score.State 0");
+    ASSERT_GE(upper.size(), 3u) << "client " << i;
     const auto blank = std::find(upper.begin() + 3, upper.end(), "");
     upper.erase(blank, upper.end());
     if (i == 0) head = upper;
@@ -182,7 +183,9 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
   for (std::size_t i = 0; i < clients.size(); ++i) {
     const auto ledger = store->Find(accounts[i]);
     ASSERT_TRUE(ledger);
-    const long long own = FigureOf(Items(*clients[i], "Score.State 4")[0]);
+    const std::vector<std::string> lower = Items(*clients[i], "Score.State 4");
+    ASSERT_EQ(lower.size(), 1u) << accounts[i];
+    const long long own = FigureOf(lower[0]);
     EXPECT_EQ(double(ledger->wealth), std::max(0.0, before[i] + double(own))) << accounts[i];
   }
 }
