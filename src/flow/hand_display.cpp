@@ -1,6 +1,7 @@
 #include "flow/hand_display.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "flow/table_play.h"
 #include "media/card_face.h"
@@ -62,19 +63,17 @@ void LayWildFrame(Client& c, int seat, const Control& card) {
   counts[std::size_t(seat)] = std::int16_t(used + 1);
 }
 
-bool PlaceOwnPlay(Client& c, const Reading& reading, const Selection& sel) {
+bool PlaceOwnCards(Client& c, std::span<const HandSlot> cards) {
   MainForm& m = c.forms.main;
   TableState& st = c.st;
   const SeatRecord& own = st.Seats[0];
   const Control& tableCard = m.cardImage1[0];
-  const auto order = AssignCards(reading, sel);
-  const int n = std::clamp<int>(reading.count, 0, kMaxPlayCards);
+  const int n = std::clamp<int>(int(cards.size()), 0, kMaxPlayCards);
   std::array<bool, kHandSlots> played{};
   auto& shown = st.trick.TrickImages;
   for (int t = 0; t < n; ++t) {
-    const int pick = order[std::size_t(t)];
-    if (pick < 0 || pick >= sel.count) continue;
-    const int k = sel.imageIndex[std::size_t(pick)];
+    const HandSlot& card = cards[std::size_t(t)];
+    const int k = card.imageIndex;
     Control* image = Element(m.cardImage0, k);
     if (!image) continue;
     played[std::size_t(k)] = true;
@@ -83,11 +82,11 @@ bool PlaceOwnPlay(Client& c, const Reading& reading, const Selection& sel) {
     image->height = tableCard.height;
     image->top = own.AnchorY;
     image->left = RowLeft(own.AnchorX, st.layout.ScaleX, 90, n, t, image->width);
-    if (!ShowCardFace(c, 0, k, CardFace(sel.cards[std::size_t(pick)]))) return false;
+    if (!ShowCardFace(c, 0, k, CardFace(card.card))) return false;
     image->visible = true;
     m.BringToFront(*image);
     shown[std::size_t(t)][0] = std::int16_t(k);
-    if (IsWild(sel.cards[std::size_t(pick)])) LayWildFrame(c, 0, *image);
+    if (IsWild(card.card)) LayWildFrame(c, 0, *image);
   }
   shown[kTrickCountRow][0] = std::int16_t(n);
 
@@ -102,6 +101,18 @@ bool PlaceOwnPlay(Client& c, const Reading& reading, const Selection& sel) {
   hand.CardCount = std::int16_t(left);
   LayOutOwnHand(c);
   return true;
+}
+
+bool PlaceOwnPlay(Client& c, const Reading& reading, const Selection& sel) {
+  const auto order = AssignCards(reading, sel);
+  const int n = std::clamp<int>(reading.count, 0, kMaxPlayCards);
+  std::vector<HandSlot> cards;
+  for (int t = 0; t < n; ++t) {
+    const int pick = order[std::size_t(t)];
+    if (pick < 0 || pick >= sel.count) continue;
+    cards.push_back({sel.cards[std::size_t(pick)], std::int16_t(sel.imageIndex[std::size_t(pick)])});
+  }
+  return PlaceOwnCards(c, cards);
 }
 
 void RedrawOwnHand(Client& c, const std::array<HandSlot, kHandSlots>& before) {

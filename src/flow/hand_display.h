@@ -3,6 +3,7 @@
 // seats, and the sort button.
 #pragma once
 #include <array>
+#include <span>
 
 #include "rules/classify.h"
 #include "rules/selection.h"
@@ -30,6 +31,10 @@ void LayWildFrame(Client& c, int seat, const Control& card);
 // cards, leave the hand, and the rest of the hand is laid out again. False when a card's face was
 // refused (the table then went down).
 bool PlaceOwnPlay(Client& c, const Reading& reading, const Selection& sel);
+
+// The same for own cards given in the order they lie on the table (a play the server made for the
+// own seat).
+bool PlaceOwnCards(Client& c, std::span<const HandSlot> cards);
 
 // After the own hand was re-ordered: a slot whose card changed shows its new face, and every card is
 // brought to the front in slot order and shown where it stood (a raised card stays raised). With 15

@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "flow/deal_auction.h"
 #include "flow/hand_display.h"
@@ -115,21 +116,59 @@ void RaiseRoundMultiplier(Client& c, int p, int rank) {
   label.caption = std::to_string(st.auction.Multiplier);
 }
 
+// The play controls go and the raised cards come down.
+void CloseOwnControls(Client& c) {
+  MainForm& m = c.forms.main;
+  c.rules.TurnOpen = false;
+  for (int k = 0; k < kPlayControls; ++k) m.Operation[std::size_t(k)].visible = false;
+  LowerAllOwnCards(c);
+}
+
+void ResetOwnControls(Client& c) {
+  for (int k = 0; k < kPlayControls; ++k) {
+    Control& button = c.forms.main.Operation[std::size_t(k)];
+    button.enabled = false;
+    LoadPicture(button, c.st.pictures.OperationPictureIds, 3 * k);
+  }
+}
+
 // Closes the own turn as a pass: the clock and the play controls go, the raised cards come down.
 void PassOwnTurn(Client& c, bool queue) {
   MainForm& m = c.forms.main;
   ArmTask(c.st, TurnCountdownTask, false);
   for (Control& x : m.Number) x.visible = false;
   m.Time_Img.visible = false;
-  c.rules.TurnOpen = false;
-  for (int k = 0; k < kPlayControls; ++k) m.Operation[std::size_t(k)].visible = false;
-  LowerAllOwnCards(c);
+  CloseOwnControls(c);
   if (queue) QueuePacket(c, wire::from_client::Encode(wire::from_client::Play{.seatMask = c.st.OwnMask(), .pass = true}));
-  for (int k = 0; k < kPlayControls; ++k) {
-    Control& button = m.Operation[std::size_t(k)];
-    button.enabled = false;
-    LoadPicture(button, c.st.pictures.OperationPictureIds, 3 * k);
+  ResetOwnControls(c);
+}
+
+// The server acted for the own seat while its turn still waited for the player (its clock ran out
+// while the link was down, and the re-login replayed what it did): the turn closes as if the
+// player had acted, and the cards it played leave the hand for the table. The clock now belongs to
+// the seat the same message named.
+void TakeActionMadeForOwnSeat(Client& c, const TurnUpdate& m) {
+  MainForm& f = c.forms.main;
+  if (c.forms.frmSelect.visible || c.forms.frmSelect.loaded) {
+    c.forms.frmSelect.visible = false;
+    c.forms.frmSelect.loaded = false;
   }
+  f.enabled = true;
+  HideChuPai(c);
+  CloseOwnControls(c);
+  ResetOwnControls(c);
+  c.st.round.MayPlay = false;
+  if (m.count == 0) return;
+  const SeatRecord& own = c.st.Seats[0];
+  std::vector<HandSlot> cards;
+  for (int i = 0; i < std::min<int>(m.count, kMaxPlayCards); ++i)
+    for (int j = 0; j < std::clamp<int>(own.CardCount, 0, kHandSlots); ++j)
+      if (CardIdOf(own.HandSlots[std::size_t(j)].card) == CardIdOf(m.cards[std::size_t(i)])) {
+        cards.push_back(own.HandSlots[std::size_t(j)]);
+        break;
+      }
+  if (!PlaceOwnCards(c, cards)) return;
+  if (own.CardCount == 0) c.st.round.WentOutSeat = 0;
 }
 
 void ShowPrevTrick(Client& c) {
@@ -199,6 +238,8 @@ void MoveShownToRecord(Client& c, int s) {
 
 void OnTurnUpdate(Client& c, const TurnUpdate& m) {
   TableState& st = c.st;
+  // Whether the own turn was still waiting for the player before this message.
+  const bool ownTurnWaiting = st.auction.OwnPlayTurn && c.rules.TurnOpen && st.round.MayPlay;
   if (m.trickOver)
     for (int s = 0; s < kSeatCount; ++s) HideShownCards(c, s);
   const int t = RelativePositionOf(st, m.nextMask);
@@ -209,6 +250,8 @@ void OnTurnUpdate(Client& c, const TurnUpdate& m) {
     StartTurnClock(c, t);
   }
   const int s = RelativePositionOf(st, m.actorMask);
+  const bool actedForOwnSeat = s == 0 && t != 0 && ownTurnWaiting;
+  if (actedForOwnSeat) TakeActionMadeForOwnSeat(c, m);
   if (m.count != 0) {
     ShowPlay(c, m);
     return;

@@ -1,15 +1,20 @@
 // The proxy route and the reconnect against the real server, a real SOCKS5 proxy and real faults:
 // a relay killed and started again, the server closing the player's link, the server restarted.
-// The table's deal, auction and turn handlers are not what these tests look at; they follow the
-// link: logged in again, the re-login's stamp, the replay dispatched, the round still on.
+// They follow the link (logged in again, the re-login's stamp, the replay dispatched) and then the
+// round: after a re-login the client's table must be what the server's seat report says it is.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <sstream>
 
-#include "server_process.h"
+#include "rules/card_code.h"
+#include "table_client.h"
 #include "tool_process.h"
 
 namespace zandorel::e2e {
@@ -73,16 +78,189 @@ std::string FileText(const std::string& path) {
 // move at once, the absent or silent player's clock acts every six seconds.
 const std::vector<std::string> kRoundOptions = {"--bot-delay", "0.2", "--turn-seconds", "1", "--bid-seconds", "1"};
 
-// Logs in, is made ready by the operator and waits for the deal.
-void PlayUntilDealt(ClientProcess& client, ServerProcess& server) {
-  ASSERT_TRUE(StateShows(client, "\"LoggedIn\":true")) << client.Command("state");
-  ASSERT_TRUE(Eventually([&] {
-    server.Command(std::string("ready ") + kAccount);
-    return StateShows(client, "\"RoundInProgress\":true", 1s);
-  }));
+// Logs in at a table that the bots fill, presses the own start button and waits for the deal.
+void PlayUntilDealt(TableClient& client) {
+  ASSERT_TRUE(client.SitDownReady()) << client.State();
+  ASSERT_TRUE(client.Dealt()) << client.State();
 }
 
-TEST(ProxyRoute, LogsInThroughARealProxyWithAndWithoutAPassword) {
+// A seat as the server's operator report gives it (`seat ACCOUNT`).
+struct SeatView {
+  long long mask = -1, turn = -1, multiplier = -1;
+  std::vector<CardCode> hand;
+  std::map<long long, std::vector<CardCode>> shown;  // seat mask → its cards on the table
+  bool operator==(const SeatView&) const = default;
+};
+
+std::optional<SeatView> AskSeat(ServerProcess& server, const std::string& account) {
+  const std::string line = server.Ask("seat " + account, "seat " + account + ": ");
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string::npos) return std::nullopt;
+  SeatView v;
+  std::istringstream parts(line.substr(colon + 2));
+  for (std::string part; std::getline(parts, part, ';');) {
+    std::istringstream in(part);
+    std::string key;
+    in >> key;
+    if (key == "mask") in >> v.mask;
+    if (key == "turn") in >> v.turn;
+    if (key == "multiplier") in >> v.multiplier;
+    if (key != "hand" && key != "shown") continue;
+    long long owner = 0;
+    std::size_t n = 0;
+    if (key == "shown") in >> owner;
+    in >> n;
+    std::vector<CardCode> cards(n);
+    for (CardCode& card : cards) in >> card;
+    if (!in) return std::nullopt;
+    (key == "hand" ? v.hand : v.shown[owner]) = cards;
+  }
+  if (v.mask < 0 || v.turn < 0 || v.multiplier < 0) return std::nullopt;
+  return v;
+}
+
+// Every number of a JSON value, in order (arrays of arrays flattened; true and false as 1 and 0).
+std::vector<double> Numbers(const std::string& json) {
+  std::vector<double> out;
+  for (std::size_t at = 0; at < json.size();) {
+    if (json.compare(at, 4, "true") == 0) out.push_back(1), at += 4;
+    else if (json.compare(at, 5, "false") == 0) out.push_back(0), at += 5;
+    else if (std::isdigit(static_cast<unsigned char>(json[at])) || json[at] == '-') {
+      std::size_t used = 0;
+      out.push_back(std::stod(json.substr(at), &used));
+      at += used;
+    } else {
+      ++at;
+    }
+  }
+  return out;
+}
+
+double Real(const std::string& json, const std::string& key) {
+  const std::string v = Field(json, key);
+  return v.empty() || v == "null" ? -1 : std::stod(v);
+}
+
+std::string Seen(std::vector<double> pictures) {
+  std::sort(pictures.begin(), pictures.end());
+  std::string out;
+  for (double p : pictures) out += " " + std::to_string(int(p));
+  return "[" + out + " ]";
+}
+
+// Where the client puts `seat`'s cards on the table, and whether it shows the server's view of the
+// round: the own hand card for card in its row, each seat's cards of the trick under way (the own
+// ones go to the record while the own turn is open), the multiplier, and the turn with its clock.
+// Empty when everything agrees, else what does not.
+std::string Disagreement(TableClient& c, const SeatView& server) {
+  const std::string s = c.State();
+  const std::vector<double> pictures = Numbers(Field(s, "CardPictureIds"));
+  const auto pictureOf = [&](CardCode card) {
+    const int face = CardFace(card);
+    return face >= 0 && std::size_t(face) < pictures.size() ? pictures[std::size_t(face)] : -1.0;
+  };
+  const auto relative = [&](long long mask) {
+    for (int r = 0; r < 3; ++r)
+      if (Number(s, "SeatMask", r) == mask) return r;
+    return -1;
+  };
+  if (relative(server.mask) != 0) return "the own seat is not mask " + std::to_string(server.mask);
+
+  // The own hand: the server's cards, each shown by its own image in the hand row.
+  const std::vector<double> slots = Numbers(Field(s, "HandSlots", 0));
+  const long long count = Number(s, "CardCount", 0);
+  if (count != static_cast<long long>(server.hand.size()))
+    return "the hand holds " + std::to_string(count) + " cards, the server's " + std::to_string(server.hand.size());
+  std::vector<CardCode> hand;
+  const double base = Real(s, "HandBaseTop");
+  for (long long i = 0; i < count; ++i) {
+    const auto card = CardCode(slots[std::size_t(2 * i)]);
+    const int k = int(slots[std::size_t(2 * i + 1)]);
+    hand.push_back(card);
+    const std::string g = c.Get("MainForm.cardImage0 " + std::to_string(k));
+    if (Field(g, "visible") != "true" || Real(g, "picture") != pictureOf(card) ||
+        std::abs(Real(g, "top") - base) > Real(g, "height") / 5 + 1)
+      return "hand card " + std::to_string(card) + " is not shown in the hand: " + g;
+  }
+  std::vector<CardCode> expected = server.hand;
+  std::sort(hand.begin(), hand.end());
+  std::sort(expected.begin(), expected.end());
+  if (hand != expected) return "the hand holds other cards than the server's";
+
+  // The trick on the table.
+  const std::vector<double> trick = Numbers(Field(s, "TrickImages"));  // 21 rows of 3
+  const bool ownTurn = server.turn == server.mask;
+  for (int r = 0; r < 3; ++r) {
+    std::vector<double> want, shown;
+    const auto cards = server.shown.find(Number(s, "SeatMask", r));
+    if ((r != 0 || !ownTurn) && cards != server.shown.end())
+      for (CardCode card : cards->second) want.push_back(pictureOf(card));
+    const int n = std::clamp(int(trick[std::size_t(20 * 3 + r)]), 0, 20);
+    for (int row = 0; row < n; ++row) {
+      const std::string g = c.Get("MainForm.cardImage" + std::to_string(r) + " " +
+                                  std::to_string(int(trick[std::size_t(row * 3 + r)])));
+      if (Field(g, "visible") == "true") shown.push_back(Real(g, "picture"));
+    }
+    if (Seen(want) != Seen(shown))
+      return "seat " + std::to_string(r) + " shows" + Seen(shown) + " on the table, the server" + Seen(want);
+  }
+
+  if (Number(s, "Multiplier") != server.multiplier || Field(c.Get("MainForm.lblBeishu"), "caption") != "\"" + std::to_string(server.multiplier) + "\"")
+    return "multiplier " + Field(s, "Multiplier") + ", the server's " + std::to_string(server.multiplier);
+
+  // Whose turn: the own one opens the play controls; the clock stands by the seat to act and runs.
+  const int t = relative(server.turn);
+  if (t < 0) return "the seat to act is not at this table";
+  bool controls = true;
+  for (int k = 0; k < 3; ++k) controls = controls && c.Visible("MainForm.Operation " + std::to_string(k));
+  const bool open = c.Flag("TurnOpen") == 1 && c.Flag("MayPlay") == 1 && c.Flag("OwnPlayTurn") == 1;
+  if ((t == 0) != open || (t == 0) != controls) return "the own turn is " + std::string(open ? "open" : "closed") + " at seat " + std::to_string(t) + "'s turn";
+  const std::vector<double> armed = Numbers(Field(s, "TaskArmed"));
+  const std::string clock = c.Get("MainForm.Time_Img");
+  const double sx = Real(s, "ScaleX"), sy = Real(s, "ScaleY");
+  const double left[] = {800 * sx, 0, Real(c.Get("MainForm.Wugo"), "left")};
+  const double top[] = {550 * sy, 235 * sy, 235 * sy};
+  if (armed.size() < 7 || armed[6] != 1 || Field(clock, "visible") != "true" || !c.Visible("MainForm.Number 0") ||
+      std::abs(Real(clock, "left") - left[t]) > 0.5 || std::abs(Real(clock, "top") - top[t]) > 0.5)
+    return "the clock is not seat " + std::to_string(t) + "'s: " + clock;
+  return "";
+}
+
+// The client's table agrees with the server at a moment when the server's view stood still.
+void ExpectAgreement(TableClient& c, ServerProcess& server, const std::string& account, SeatView* agreed = nullptr) {
+  std::string why = "no report from the server";
+  const bool agree = Eventually(
+      [&] {
+        const auto before = AskSeat(server, account);
+        if (!before) return false;
+        why = Disagreement(c, *before);
+        const auto after = AskSeat(server, account);
+        if (!why.empty() || !after || !(*after == *before)) return false;
+        if (agreed) *agreed = *before;
+        return true;
+      },
+      15s);
+  EXPECT_TRUE(agree) << why;
+}
+
+// The turn clock counts down where it stands.
+bool ClockCounts(TableClient& c) {
+  return Eventually(
+      [&] {
+        const std::string clock = c.Get("MainForm.Time_Img");
+        const std::string first = Field(c.Get("MainForm.Number 0"), "caption");
+        return Eventually(
+            [&] {
+              const std::string now = Field(c.Get("MainForm.Number 0"), "caption");
+              return now.size() > 2 && first.size() > 2 && std::stoi(now.substr(1)) < std::stoi(first.substr(1)) &&
+                     c.Get("MainForm.Time_Img") == clock;
+            },
+            1500ms);
+      },
+      10s);
+}
+
+TEST(ProxyRoute, LogsInThroughARealProxyWithAndWithoutAPasswordAndAgainAfterTheLobbysRejoin) {
   REQUIRE_TOOL(kMicrosocks);
   struct Case {
     const char* name;
@@ -106,8 +284,23 @@ TEST(ProxyRoute, LogsInThroughARealProxyWithAndWithoutAPassword) {
     EXPECT_EQ(CountOf(lobby.Posts(), 771), 2) << "the route open, then the login accepted";
     EXPECT_EQ(client.Command("dialogs"), "[]");
     if (!k.password.empty()) {
-      EXPECT_FALSE(Has(client.Command("state"), k.password));
       EXPECT_TRUE(Has(client.Command("state"), "\"ProxyPasswordLength\":10"));
+    }
+    // The lobby stands the player up between rounds and sends it back: the proxy route again, and
+    // the ordinary login.
+    ASSERT_TRUE(MessageWindow(dir.path(), "Zandorel", 771));
+    ASSERT_TRUE(Eventually([&] { return CountOf(lobby.Posts(), 1024) == 1; })) << server.Log();
+    EXPECT_TRUE(StateShows(client, "\"OccupiedSeats\":0")) << "the table was left";
+    ASSERT_TRUE(MessageWindow(dir.path(), "Zandorel", 22));
+    EXPECT_TRUE(Eventually([&] { return CountOf(lobby.Posts(), 771) == 4; })) << "route open and login accepted again";
+    EXPECT_TRUE(Eventually([&] { return Number(client.Command("state"), "OccupiedSeats") >= 1; })) << "seated again";
+    const std::string log = server.Log();
+    std::size_t logins = 0;
+    for (std::size_t at = log.find("login: alice"); at != std::string::npos; at = log.find("login: alice", at + 1)) ++logins;
+    EXPECT_EQ(logins, 2u) << log;
+    EXPECT_EQ(client.Command("dialogs"), "[]");
+    if (!k.password.empty()) {
+      EXPECT_FALSE(Has(client.Command("state"), k.password));
       EXPECT_FALSE(Has(FileText(dir.path() + "/client.out"), k.password));
     }
   }
@@ -173,28 +366,72 @@ TEST(ProxyRoute, TheConnectRequestNamesTheDottedAddressAndAHostNameAsZeros) {
 
 enum class Fault { RelayKilledAndRestarted, ServerDropsTheLink };
 
+// What the two other players do while alice is away, in turn order after her.
+enum class Away {
+  BothMove,           // both play: alice's own turn is open when she is back
+  OneMoves,           // the next plays: the third seat's turn when she is back
+  BothPassThenClock,  // both pass, alice leads, and the server's clock plays for her before she is back
+};
+
 struct RecoveryCase {
   const char* name;
   Fault fault;
   bool throughProxy;
+  Away away;
 };
 
 void PrintTo(const RecoveryCase& k, std::ostream* out) { *out << k.name; }
 
 class Recovery : public ::testing::TestWithParam<RecoveryCase> {};
 
+// One move of the open turn from the client's own controls: a pass when `pass` and the seat may,
+// else a play (or the hint's pass).
+void MoveFromTheControls(TableClient& c, bool pass) {
+  if (pass && c.Flag("LastPattern") != 0)
+    c.Click("MainForm.Operation 2");
+  else
+    PlayOpenTurn(c);
+}
+
+// Plays four natural cards of one rank, a hard bomb, when the own hand holds them; false when not.
+bool PlayBombIfAny(TableClient& c) {
+  const std::string s = c.State();
+  const std::vector<double> slots = Numbers(Field(s, "HandSlots", 0));
+  std::map<int, std::vector<int>> images;  // rank → the images of its natural cards
+  for (long long i = 0; i < Number(s, "CardCount", 0); ++i) {
+    const auto card = CardCode(slots[std::size_t(2 * i)]);
+    if (!IsWild(card)) images[RankOf(card)].push_back(int(slots[std::size_t(2 * i + 1)]));
+  }
+  for (const auto& [rank, four] : images) {
+    if (four.size() != 4) continue;
+    c.Click("MainForm.Operation 5");
+    for (int k : four) c.Command("mousedown MainForm.cardImage0 " + std::to_string(k) + " left");
+    c.Click("MainForm.Operation 0");
+    if (c.Visible("frmSelect.lbSelect 0")) c.Click("frmSelect.lbSelect 0");
+    return true;
+  }
+  return false;
+}
+
+// alice, with a link that can fail, at a table with bob and carol, real clients all three: a drop
+// in the middle of a round, the other two moving on meanwhile, and alice's table afterwards as the
+// server has the round (its hand, the trick, the multiplier, the turn and its clock), after which
+// the round goes on from her own controls.
 TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
   const RecoveryCase k = GetParam();
   if (k.fault == Fault::RelayKilledAndRestarted) REQUIRE_TOOL(kSocat);
   if (k.throughProxy) REQUIRE_TOOL(kMicrosocks);
   TempDir dir;
-  ServerProcess server(dir.path(), kRoundOptions);
+  // The server's clock acts for an absent player five seconds after the turn time: three seconds
+  // when it is to act within the test, twenty (nothing moves but what the test moves) otherwise.
+  const bool clockActs = k.away == Away::BothPassThenClock;
+  ServerProcess server(dir.path(), {"--seed", "29", "--bot-delay", "120", "--turn-seconds", clockActs ? "3" : "20"});
   ASSERT_GT(server.port(), 0);
   std::unique_ptr<ToolProcess> relay, proxy;
-  int clientPort = server.port();
+  int alicePort = server.port();
   if (k.fault == Fault::RelayKilledAndRestarted) {
-    clientPort = FreePort();
-    relay = std::make_unique<ToolProcess>(RelayArgs(clientPort, server.port()), clientPort, dir.path() + "/relay.log");
+    alicePort = FreePort();
+    relay = std::make_unique<ToolProcess>(RelayArgs(alicePort, server.port()), alicePort, dir.path() + "/relay.log");
     ASSERT_TRUE(relay->listening());
   }
   const int proxyPort = FreePort();
@@ -202,31 +439,97 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
     proxy = std::make_unique<ToolProcess>(MicrosocksArgs(proxyPort), proxyPort, dir.path() + "/proxy.log");
     ASSERT_TRUE(proxy->listening());
   }
-  LobbyEndpoint lobby(dir.path());
   const std::string ticket = TicketFor(kAccount, 600);
-  ClientProcess client(dir.path(), {k.throughProxy ? ProxyLaunch(proxyPort, "", "", "127.0.0.1", clientPort, ticket)
-                                                   : LaunchLine(clientPort, kAccount, ticket)});
-  PlayUntilDealt(client, server);
-  const std::size_t postsBefore = lobby.Posts().size();
+  TableClient alice(k.throughProxy ? ProxyLaunch(proxyPort, "", "", "127.0.0.1", alicePort, ticket)
+                                   : LaunchLine(alicePort, kAccount, ticket));
+  ASSERT_TRUE(Eventually([&] { return alice.Flag("LoggedIn") == 1; })) << alice.State();
+  TableClient bob(server.port(), "bob"), carol(server.port(), "carol");
+  std::vector<TableClient*> all = {&alice, &bob, &carol};
+  for (TableClient* c : all) ASSERT_TRUE(c->SitDownReady()) << c->State();
+  for (TableClient* c : all) ASSERT_TRUE(c->Dealt()) << c->State();
+  // Turns go from seat index i to (i + 2) mod 3: masks 1, 4, 2, 1, ...
+  const long long own = alice.Flag("SeatMask");
+  const long long nextMask = own == 1 ? 4 : own >> 1;
+  TableClient& next = bob.Flag("SeatMask") == nextMask ? bob : carol;
+  TableClient& third = &next == &bob ? carol : bob;
+
+  // The first seat asked bids 30; then turns are played until alice has put cards down and the next
+  // seat is to answer them.
+  ASSERT_TRUE(Eventually(
+      [&] {
+        for (TableClient* c : all)
+          if (c->Visible("MainForm.btnJiaofen 2")) c->Click("MainForm.btnJiaofen 2");
+        return alice.Flag("LandlordKnown") == 1 && next.Flag("LandlordKnown") == 1 && third.Flag("LandlordKnown") == 1;
+      },
+      20s));
+  bool alicePlayed = false;
+  ASSERT_TRUE(Eventually(
+      [&] {
+        if (alicePlayed && TurnIsOpen(next)) return true;
+        for (TableClient* c : all) {
+          if (!TurnIsOpen(*c)) continue;
+          const long long before = c->Flag("CardCount");
+          PlayOpenTurn(*c);
+          if (c == &alice) alicePlayed = Eventually([&] { return alice.Flag("CardCount") < before; }, 1s);
+        }
+        return false;
+      },
+      30s))
+      << server.Log();
+  const auto atDrop = AskSeat(server, kAccount);
+  ASSERT_TRUE(atDrop);
+  const std::size_t postsBefore = alice.lobby().Posts().size();
 
   if (k.fault == Fault::RelayKilledAndRestarted)
     relay->Kill();
   else
     server.Command(std::string("drop ") + kAccount);
-  ASSERT_TRUE(StateShows(client, "\"LoggedIn\":false"));
-  const int stampAtDrop = StampOf(client);
-  EXPECT_TRUE(Has(client.Command("form frmReconnect"), "\"loaded\":true,\"visible\":false"));
+  ASSERT_TRUE(StateShows(alice.process(), "\"LoggedIn\":false"));
+  const auto dropNoticed = std::chrono::steady_clock::now();
+  const int stampAtDrop = StampOf(alice.process());
+  EXPECT_TRUE(Has(alice.Command("form frmReconnect"), "\"loaded\":true,\"visible\":false"));
+
+  // Meanwhile the others play on from their own controls.
+  const auto turnIs = [&](long long mask) {
+    const auto v = AskSeat(server, kAccount);
+    return v && v->turn == mask;
+  };
+  // The next seat bombs when it can: the multiplier changes while alice is away. (Its own clock may
+  // have passed for it first when the turns are short.)
+  bool bombed = false;
+  ASSERT_TRUE(Eventually([&] { return TurnIsOpen(next) || (clockActs && !turnIs(nextMask)); })) << server.Log();
+  if (TurnIsOpen(next)) {
+    bombed = !clockActs && PlayBombIfAny(next);
+    if (!bombed) MoveFromTheControls(next, clockActs);
+  }
+  if (k.away != Away::OneMoves) {
+    ASSERT_TRUE(Eventually([&] {
+      if (TurnIsOpen(third)) MoveFromTheControls(third, clockActs);
+      return turnIs(own);
+    })) << server.Log();
+  }
+  if (clockActs) {
+    // alice leads the new trick; her clock (three seconds and the server's five) plays her lowest card.
+    ASSERT_TRUE(Eventually([&] { return !turnIs(own); }, 15s)) << server.Log();
+    const auto v = AskSeat(server, kAccount);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->hand.size(), atDrop->hand.size() - 1) << "the server played for her";
+  }
   if (k.fault == Fault::RelayKilledAndRestarted) {
-    // The first attempt finds nothing listening; the relay comes back before the second.
-    EXPECT_TRUE(Eventually([&] { return Has(client.Command("get MainForm.Sysmsg 0"), "正在重新连接服务器..."); }, 5s));
-    std::this_thread::sleep_for(1s);
-    relay = std::make_unique<ToolProcess>(RelayArgs(clientPort, server.port()), clientPort, dir.path() + "/relay.log");
+    // The attempts so far found nothing listening, one every three seconds (a loaded machine may
+    // make them later, never sooner); the relay comes back before the next.
+    EXPECT_TRUE(Eventually([&] { return Has(alice.Get("MainForm.Sysmsg 0"), "正在重新连接服务器..."); }, 5s));
+    const double away = std::chrono::duration<double>(std::chrono::steady_clock::now() - dropNoticed).count();
+    const long long attempts = alice.Flag("ReconnectAttempts");
+    EXPECT_GE(attempts, 2) << away << " s away";
+    EXPECT_LE(attempts, static_cast<long long>(away / 3) + 1) << away << " s away";
+    relay = std::make_unique<ToolProcess>(RelayArgs(alicePort, server.port()), alicePort, dir.path() + "/relay.log");
     ASSERT_TRUE(relay->listening());
   }
-  ASSERT_TRUE(StateShows(client, "\"Reconnected\":true", 10s)) << client.Command("state");
-  EXPECT_TRUE(StateShows(client, "\"LoggedIn\":true"));
-  EXPECT_TRUE(Has(client.Command("get MainForm.Sysmsg 0"), "正在重连服务器，请等待...！"));
-  EXPECT_EQ(client.Command("dialogs"), "[]");
+  ASSERT_TRUE(StateShows(alice.process(), "\"Reconnected\":true", 10s)) << alice.State();
+  EXPECT_TRUE(StateShows(alice.process(), "\"LoggedIn\":true"));
+  EXPECT_TRUE(Has(alice.Get("MainForm.Sysmsg 0"), "正在重连服务器，请等待...！"));
+  EXPECT_EQ(alice.Command("dialogs"), "[]");
 
   // The server took the re-login with the stamp the client last saw and replayed what came after.
   std::smatch m;
@@ -235,27 +538,58 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
       << log;
   const int named = std::stoi(m[1]), replayed = std::stoi(m[2]);
   EXPECT_GE(named, stampAtDrop) << "the re-login names the last packet the client dispatched";
-  EXPECT_TRUE(Eventually([&] { return StampOf(client) >= named + replayed; }));
-  // The game goes on: a packet from after the re-login arrives and is dispatched.
-  EXPECT_TRUE(Eventually([&] { return StampOf(client) > named + replayed; }, 15s));
-  EXPECT_TRUE(StateShows(client, "\"RoundInProgress\":true"));
-  // The window goes at the first tick that finds the route open again.
-  EXPECT_TRUE(Eventually([&] { return Has(client.Command("form frmReconnect"), "\"loaded\":false"); }, 5s));
+  EXPECT_GE(replayed, 1) << "the moves made while alice was away";
+  EXPECT_TRUE(Eventually([&] { return StampOf(alice.process()) >= named + replayed; }));
 
-  const auto posts = lobby.Posts();
+  // alice's table is the server's: her hand, the trick, the multiplier, whose turn it is and its clock.
+  SeatView agreed;
+  ExpectAgreement(alice, server, kAccount, &agreed);
+  if (!clockActs) {
+    EXPECT_TRUE(bombed) << "seed 29 keeps a bomb of 10s for the seat after alice's";
+    EXPECT_EQ(agreed.multiplier, 4) << "a bomb in a round with wild cards quadruples it";
+  }
+  if (k.away == Away::BothMove) {
+    EXPECT_EQ(agreed.turn, own) << "her own turn, open with its clock";
+  }
+  if (k.away == Away::OneMoves) {
+    EXPECT_EQ(agreed.turn, third.Flag("SeatMask")) << "the third seat's clock";
+  }
+  EXPECT_TRUE(ClockCounts(alice)) << alice.Get("MainForm.Number 0");
+
+  // The round goes on: alice's next move from her own controls reaches the server.
+  const std::size_t handBack = agreed.hand.size();
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const auto v = AskSeat(server, kAccount);
+        if (v && v->hand.size() < handBack) return true;
+        for (TableClient* c : all)
+          if (TurnIsOpen(*c)) MoveFromTheControls(*c, c != &alice);
+        return alice.Flag("RoundCount") >= 1;
+      },
+      40s))
+      << server.Log();
+  EXPECT_TRUE(Eventually([&] { return StampOf(alice.process()) > named + replayed; }))
+      << "packets from after the re-login were dispatched";
+  if (alice.Flag("RoundInProgress") == 1) ExpectAgreement(alice, server, kAccount);
+  // The window goes at the first tick that finds the route open again.
+  EXPECT_TRUE(Eventually([&] { return Has(alice.Command("form frmReconnect"), "\"loaded\":false"); }, 5s));
+
+  const auto posts = alice.lobby().Posts();
   EXPECT_GE(CountOf(posts, 771, postsBefore), 1) << "the link is up again";
-  if (k.throughProxy)
+  if (k.throughProxy) {
     EXPECT_EQ(CountOf(posts, 22, postsBefore), 0) << "the proxy route has no connect task";
-  else
+  } else {
     EXPECT_GE(CountOf(posts, 22, postsBefore), 1);
-  EXPECT_FALSE(client.WaitExit(0s));
+  }
+  EXPECT_TRUE(alice.Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFaults, Recovery,
-                         ::testing::Values(RecoveryCase{"RelayKilled", Fault::RelayKilledAndRestarted, false},
-                                           RecoveryCase{"ServerDrop", Fault::ServerDropsTheLink, false},
-                                           RecoveryCase{"ServerDropThroughProxy", Fault::ServerDropsTheLink, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    RealFaults, Recovery,
+    ::testing::Values(RecoveryCase{"RelayKilledWhileTheClockPlaysForHer", Fault::RelayKilledAndRestarted, false, Away::BothPassThenClock},
+                      RecoveryCase{"ServerDropBackAtHerOwnTurn", Fault::ServerDropsTheLink, false, Away::BothMove},
+                      RecoveryCase{"ServerDropThroughProxyBackAtAnotherSeatsTurn", Fault::ServerDropsTheLink, true, Away::OneMoves}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReconnectFaults, ADropBetweenRoundsGivesTheTableUp) {
   TempDir dir;
@@ -268,7 +602,9 @@ TEST(ReconnectFaults, ADropBetweenRoundsGivesTheTableUp) {
   EXPECT_TRUE(Eventually([&] { return Has(client.Command("form MainForm"), "\"minimized\":true"); }));
   EXPECT_EQ(lobby.SysCommands(kRestore), restores + 1);
   EXPECT_TRUE(Has(client.Command("form frmReconnect"), "\"loaded\":false"));
-  EXPECT_TRUE(Has(client.Command("state"), "\"TaskArmed\":[false,false,false,false,false,false,false,false,false,false]"));
+  const std::string state = client.Command("state");
+  EXPECT_TRUE(Has(state, "\"TaskArmed\":[false,false,false,false,false,false,false,false,false,false]"));
+  EXPECT_TRUE(Has(state, "\"OccupiedSeats\":0")) << "the seats are cleared";
   EXPECT_EQ(client.Command("dialogs"), "[]");
   EXPECT_FALSE(client.WaitExit(1s)) << "the client waits for the lobby to send it back";
 }
@@ -280,46 +616,44 @@ TEST(ReconnectFaults, ARelayThatNeverComesBackEndsTheClientAfterTwentyOneAttempt
   const int relayPort = FreePort();
   ToolProcess relay(RelayArgs(relayPort, server.port()), relayPort, dir.path() + "/relay.log");
   ASSERT_TRUE(relay.listening());
-  LobbyEndpoint lobby(dir.path());
   // Ten times faster: 21 attempts 300 ms apart instead of 3 s.
-  ClientProcess client(dir.path(), {LaunchLine(relayPort, kAccount, TicketFor(kAccount, 600))},
-                       {"ZANDOREL_TIMER_SCALE=10"});
-  PlayUntilDealt(client, server);
+  TableClient client(LaunchLine(relayPort, kAccount, TicketFor(kAccount, 600)), {"ZANDOREL_TIMER_SCALE=10"});
+  PlayUntilDealt(client);
+  LobbyEndpoint& lobby = client.lobby();
   const std::size_t postsBefore = lobby.Posts().size();
   const int restores = lobby.SysCommands(kRestore);
-  const int sockets = SocketsOf(client.pid());
+  const int sockets = SocketsOf(client.process().pid());
   ASSERT_GT(sockets, 0);
   relay.Kill();
   int most = 0;
   std::optional<int> exit;
   for (auto end = std::chrono::steady_clock::now() + 20s; !exit && std::chrono::steady_clock::now() < end;) {
-    most = std::max(most, SocketsOf(client.pid()));
-    exit = client.WaitExit(5ms);
+    most = std::max(most, SocketsOf(client.process().pid()));
+    exit = client.process().WaitExit(5ms);
   }
   ASSERT_EQ(exit, std::optional<int>(0));
   // A message to the lobby may be on its way at the moment of looking; a pile-up would show 21.
   EXPECT_LE(most, sockets + 1) << "no attempt leaves a socket behind";
   EXPECT_EQ(CountOf(lobby.Posts(), 22, postsBefore), 21) << "one connect per attempt";
   EXPECT_EQ(lobby.SysCommands(kRestore), restores + 1);
-  EXPECT_TRUE(Has(FileText(dir.path() + "/client.out"), "DIALOG |重连失败，请检查您的网络！"));
+  EXPECT_TRUE(Has(FileText(client.folder() + "/client.out"), "DIALOG |重连失败，请检查您的网络！"));
 }
 
 TEST(ReconnectFaults, AReloginTheRestartedServerRefusesEndsTheClient) {
   TempDir dir;
   auto server = std::make_unique<ServerProcess>(dir.path(), kRoundOptions);
   const int port = server->port();
-  LobbyEndpoint lobby(dir.path());
-  ClientProcess client(dir.path(), {LaunchLine(port, kAccount, TicketFor(kAccount, 600))});
-  PlayUntilDealt(client, *server);
+  TableClient client(port, kAccount);
+  PlayUntilDealt(client);
   // The round is lost with the server; the new one knows the account but not the stay.
   server.reset();
   server = std::make_unique<ServerProcess>(dir.path(), kRoundOptions, port);
   ASSERT_EQ(server->port(), port);
-  const int restores = lobby.SysCommands(kRestore);
-  EXPECT_EQ(client.WaitExit(15s), std::optional<int>(0));
+  const int restores = client.lobby().SysCommands(kRestore);
+  EXPECT_EQ(client.process().WaitExit(15s), std::optional<int>(0));
   EXPECT_TRUE(Has(server->Log(), "re-login refused: alice"));
-  EXPECT_TRUE(Has(FileText(dir.path() + "/client.out"), "DIALOG |重连服务器失败，退出后请重新入座！"));
-  EXPECT_EQ(lobby.SysCommands(kRestore), restores + 1);
+  EXPECT_TRUE(Has(FileText(client.folder() + "/client.out"), "DIALOG |重连服务器失败，退出后请重新入座！"));
+  EXPECT_EQ(client.lobby().SysCommands(kRestore), restores + 1);
 }
 
 }  // namespace

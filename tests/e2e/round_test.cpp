@@ -18,36 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A card of the own hand that lies at rest: the lowest of the own card images on the table (raised
-// cards stand higher, played ones higher still); -1 when none shows.
-int RestingOwnCard(TableClient& c) {
-  int best = -1;
-  long long lowest = -1;
-  for (int k = 0; k < 20; ++k) {
-    const std::string g = c.Get("MainForm.cardImage0 " + std::to_string(k));
-    if (g.find("\"visible\":true") == std::string::npos) continue;
-    if (Number(g, "top") > lowest) best = k, lowest = Number(g, "top");
-  }
-  return best;
-}
-
-
-// Plays the client's open turn from its own controls: a lead puts down its lowest resting card, a
-// follow takes the hint's proposal (or the pass the hint makes when nothing beats the table).
-void PlayOpenTurn(TableClient& c) {
-  if (c.Flag("LastPattern") == 0) {
-    const int k = RestingOwnCard(c);
-    if (k < 0) return;
-    c.Command("mousedown MainForm.cardImage0 " + std::to_string(k) + " left");
-    c.Click("MainForm.Operation 0");
-    return;
-  }
-  c.Click("MainForm.Operation 1");
-  if (c.Visible("MainForm.Operation 0")) c.Click("MainForm.Operation 0");
-  if (c.Get("frmSelect.lbSelect 0").find("\"visible\":true") != std::string::npos) c.Click("frmSelect.lbSelect 0");
-}
-
-bool TurnIsOpen(TableClient& c) { return c.Flag("TurnOpen") == 1 && c.Visible("MainForm.Operation 0"); }
 
 TEST(RoundEndToEnd, AWholeRoundFromTheOwnButtonsIsSettledAsTheLedgerSays) {
   TempDir dir;
@@ -194,7 +164,9 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
   for (std::size_t i = 0; i < clients.size(); ++i) {
     const auto ledger = store->Find(accounts[i]);
     ASSERT_TRUE(ledger);
-    const long long own = FigureOf(Items(*clients[i], "Score.State 4")[0]);
+    const std::vector<std::string> lower = Items(*clients[i], "Score.State 4");
+    ASSERT_EQ(lower.size(), 1u) << accounts[i];
+    const long long own = FigureOf(lower[0]);
     EXPECT_EQ(double(ledger->wealth), std::max(0.0, before[i] + double(own))) << accounts[i];
   }
 }

@@ -69,6 +69,29 @@ class ServerProcess {
     }
     pid_ = -1;
   }
+  // An operator command whose answer begins with `answer`: the answer line (without its time and
+  // "operator: "), once the log shows it; empty when it does not come in time.
+  std::string Ask(const std::string& line, const std::string& answer, std::chrono::milliseconds limit = 5s) {
+    const std::string mark = "operator: " + answer;
+    const auto count = [&](const std::string& log) {
+      std::size_t n = 0;
+      for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) ++n;
+      return n;
+    };
+    const std::size_t before = count(Log());
+    Command(line);
+    std::string out;
+    Eventually(
+        [&] {
+          const std::string log = Log();
+          if (count(log) <= before) return false;
+          const std::size_t at = log.rfind(mark) + std::string("operator: ").size();
+          out = log.substr(at, log.find('\n', at) - at);
+          return true;
+        },
+        limit);
+    return out;
+  }
   std::string Log() const {
     std::ifstream in(folder_ + "/server.log");
     std::stringstream all;

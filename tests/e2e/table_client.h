@@ -111,8 +111,10 @@ inline std::string WriteFile(const std::string& folder, const std::string& name,
 class TableClient {
  public:
   TableClient(int port, const std::string& account, std::vector<std::string> env = {})
-      : lobby_(dir_.path()),
-        process_(dir_.path(), {LaunchLine(port, account, TicketFor(account, 600))}, std::move(env)) {}
+      : TableClient(LaunchLine(port, account, TicketFor(account, 600)), std::move(env)) {}
+  // Started with this launch line (another route, another server address).
+  explicit TableClient(const std::string& launch, std::vector<std::string> extraEnv = {})
+      : lobby_(dir_.path()), process_(dir_.path(), {launch}, std::move(extraEnv)) {}
 
   std::string State() { return process_.Command("state"); }
   std::string Get(const std::string& control) { return process_.Command("get " + control); }
@@ -139,6 +141,9 @@ class TableClient {
     return 0;
   }
   bool Running() { return !process_.WaitExit(0ms); }
+  ClientProcess& process() { return process_; }
+  LobbyEndpoint& lobby() { return lobby_; }
+  const std::string& folder() const { return dir_.path(); }
   // Logged in, at a full table, and ready.
   bool SitDownReady() {
     if (!Eventually([&] { return Flag("LoggedIn") == 1 && Flag("OccupiedSeats") == 3; }, 20s)) return false;
@@ -175,6 +180,38 @@ class TableClient {
 
 // The items of a list control as strings.
 inline std::vector<std::string> Items(TableClient& c, const std::string& control) { return c.Items(control); }
+
+// A card of the own hand that lies at rest: the lowest of the own card images on the table (raised
+// cards stand higher, played ones higher still); -1 when none shows.
+inline int RestingOwnCard(TableClient& c) {
+  int best = -1;
+  long long lowest = -1;
+  for (int k = 0; k < 20; ++k) {
+    const std::string g = c.Get("MainForm.cardImage0 " + std::to_string(k));
+    if (g.find("\"visible\":true") == std::string::npos) continue;
+    if (Number(g, "top") > lowest) best = k, lowest = Number(g, "top");
+  }
+  return best;
+}
+
+// Plays the client's open turn from its own controls: a lead puts down its lowest card (after the
+// deselect button has lowered any raised one, such as the landlord's bottom cards), a follow takes
+// the hint's proposal (or the pass the hint makes when nothing beats the table).
+inline void PlayOpenTurn(TableClient& c) {
+  if (c.Flag("LastPattern") == 0) {
+    c.Click("MainForm.Operation 5");
+    const int k = RestingOwnCard(c);
+    if (k < 0) return;
+    c.Command("mousedown MainForm.cardImage0 " + std::to_string(k) + " left");
+    c.Click("MainForm.Operation 0");
+    return;
+  }
+  c.Click("MainForm.Operation 1");
+  if (c.Visible("MainForm.Operation 0")) c.Click("MainForm.Operation 0");
+  if (c.Get("frmSelect.lbSelect 0").find("\"visible\":true") != std::string::npos) c.Click("frmSelect.lbSelect 0");
+}
+
+inline bool TurnIsOpen(TableClient& c) { return c.Flag("TurnOpen") == 1 && c.Visible("MainForm.Operation 0"); }
 
 // Three real clients (alice, bob, carol) at one table of the real server; the bots wait two minutes
 // before they take a seat, so the table is the three players'. By default the deals come from seed 11

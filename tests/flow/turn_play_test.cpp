@@ -332,6 +332,54 @@ TEST_F(Playing, AnOwnLeadThatRunsOutPlaysTheLastSlotAsASingleAfterSixWarnings) {
   EXPECT_EQ(t.c.rules.CountdownSeconds, 20);
 }
 
+// After a re-login the server may replay what its clock did for the own seat while the link was
+// down: the turn that still waited for the player closes, and a card the server played leaves the
+// hand for the table. The echo of what the client did itself changes nothing more.
+TEST_F(Playing, WhatTheServerDidForTheOwnSeatClosesTheTurnAndTakesTheCardsPlayed) {
+  SeatRecord& own = st().Seats[0];
+  ASSERT_FALSE(Receive(Turn(kRightMask, kOwnMask, 0, {}, true)));
+  const HandSlot lowest = own.HandSlots[std::size_t(own.CardCount - 1)];
+  RaiseSlot(0);
+  ASSERT_FALSE(Receive(Turn(kOwnMask, kLeftMask, Single, {lowest.card})));
+  EXPECT_EQ(own.CardCount, 16);
+  for (int i = 0; i < own.CardCount; ++i) EXPECT_NE(own.HandSlots[std::size_t(i)].card, lowest.card);
+  const Control& image = main().cardImage0[std::size_t(lowest.imageIndex)];
+  EXPECT_TRUE(image.visible);
+  EXPECT_EQ(image.top, 400) << "on the table, not in the hand";
+  EXPECT_EQ(image.width, main().cardImage1[0].width);
+  EXPECT_EQ(st().trick.TrickImages[0][0], lowest.imageIndex);
+  EXPECT_EQ(st().trick.TrickImages[20][0], 1);
+  EXPECT_FALSE(t.c.rules.TurnOpen || st().round.MayPlay || st().auction.OwnPlayTurn);
+  EXPECT_EQ(Raised(), 0);
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(main().Operation[std::size_t(k)].visible) << k;
+  // The clock is bob's now, and it sends nothing when it runs out.
+  EXPECT_TRUE(main().Time_Img.visible);
+  EXPECT_EQ(std::make_pair(main().Time_Img.left, main().Time_Img.top), std::make_pair(0.0, 235.0));
+  EXPECT_TRUE(st().link.TaskArmed[TurnCountdownTask]);
+  t.Advance(22000);
+  EXPECT_TRUE(SentOf<Play>(t).empty());
+
+  // A pass the server made while the own seat followed.
+  OwnTurnAfterASingle();
+  RaiseSlot(1);
+  ASSERT_FALSE(Receive(Pass(kOwnMask, kLeftMask)));
+  EXPECT_EQ(own.CardCount, 16);
+  EXPECT_FALSE(t.c.rules.TurnOpen || st().round.MayPlay);
+  EXPECT_EQ(Raised(), 0);
+  EXPECT_FALSE(main().Operation[0].visible);
+  EXPECT_TRUE(main().Time_Img.visible) << "bob's clock";
+
+  // The player's own lead: its echo takes nothing more from the hand.
+  ASSERT_FALSE(Receive(Turn(kRightMask, kOwnMask, 0, {}, true)));
+  const HandSlot next = own.HandSlots[std::size_t(own.CardCount - 1)];
+  t.Advance(21500);
+  ASSERT_EQ(own.CardCount, 15) << "the own clock played the lowest card";
+  ASSERT_FALSE(Receive(Turn(kOwnMask, kLeftMask, Single, {next.card})));
+  EXPECT_EQ(own.CardCount, 15);
+  EXPECT_TRUE(main().cardImage0[std::size_t(next.imageIndex)].visible);
+  EXPECT_EQ(st().trick.TrickImages[0][0], next.imageIndex);
+}
+
 TEST_F(Playing, ALastWildCardRunningOutStandsForItsOwnRankAndEndsTheHand) {
   ASSERT_FALSE(Receive(Turn(kRightMask, kOwnMask, 0, {}, true)));
   SeatRecord& own = st().Seats[0];

@@ -288,6 +288,25 @@ TEST_F(GameServerTest, ReconnectWithinTheGraceCatchesUpWithoutGapsOrRepeats) {
   EXPECT_EQ(store->Find("ann")->disconnects, 1);
 }
 
+// A leave read together with what follows it: the link is released from its table in the middle of
+// the read, and what follows is dropped with it.
+TEST_F(GameServerTest, ALeaveBetweenRoundsReleasesTheLinkAndTheServerGoesOn) {
+  Start(Quick());
+  ScriptedPlayer ann(server->port(), "ann");
+  ann.Login();
+  ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
+  std::vector<std::uint8_t> both;
+  for (const Packet& p : {wire::from_client::Encode(wire::from_client::SeatStatus{ann.mask, false}),
+                          wire::from_client::Encode(wire::from_client::KeepAlive{ann.mask})})
+    both.insert(both.end(), p.bytes.begin(), p.bytes.end());
+  ann.link->SendRaw(both.data(), both.size());
+  EXPECT_TRUE(Until([&] { return server->TableCount() == 0; }, 5)) << "the table closes without players";
+  ScriptedPlayer bob(server->port(), "bob");
+  bob.Login();
+  ASSERT_TRUE(Until([&] { return !bob.Got<sent::EnterResult>().empty(); }, 5, {&bob}));
+  EXPECT_EQ(bob.Got<sent::EnterResult>()[0].result, kEnterAccepted);
+}
+
 TEST_F(GameServerTest, TheOperatorDropsALinkAndTheSeatWaitsOnlyForTheGrace) {
   TableConfig table = Quick();
   table.graceSeconds = 1.5;
@@ -309,6 +328,13 @@ TEST_F(GameServerTest, TheOperatorDropsALinkAndTheSeatWaitsOnlyForTheGrace) {
   EXPECT_EQ(server->Command("drop ann"), "drop: ann has no link");
   EXPECT_EQ(server->Command("drop nobody"), "drop: no such player: nobody");
   EXPECT_NE(server->Command("tables").find("ann(away)"), std::string::npos);
+  // The seat report: ann's mask, the bidder to act, the multiplier, the hand dealt, nothing shown.
+  std::string hand = std::to_string(ann.hand.size());
+  for (CardCode card : ann.hand) hand += " " + std::to_string(card);
+  const std::string report = server->Command("seat ann");
+  EXPECT_EQ(report.rfind("seat ann: mask " + std::to_string(ann.mask) + "; turn ", 0), 0u) << report;
+  EXPECT_NE(report.find("; multiplier 1; hand " + hand + "; shown 1 0; shown 2 0; shown 4 0"), std::string::npos) << report;
+  EXPECT_EQ(server->Command("seat nobody"), "seat: no such player: nobody");
 
   // Back within the grace with the last stamp seen: accepted, nothing missed, nothing repeated.
   LoopbackClient back(server->port());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "server/bot.h"
@@ -58,6 +59,12 @@ struct Harness {
       table.Play(seat, ClockPlay(v), now);
     }
     Collect();
+  }
+
+  // Three players p0, p1, p2 take the seats and are ready: the round is dealt.
+  void SeatThreeReadyPlayers() {
+    for (int s = 0; s < 3; ++s) table.SeatHuman(s, Human("p" + std::to_string(s)), now);
+    for (int s = 0; s < 3; ++s) table.Ready(s, now);
   }
 
   Table table;
@@ -193,8 +200,7 @@ TEST(Table, RefusedPlaysLeaveTheTurnWhereItWas) {
   TableConfig config;
   config.botDelay = 1000;  // the bots never get to move
   Harness h(11, config);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   // Auction: the first bidder takes it with 30.
   const int landlord = h.table.Actor();
   h.table.Bid(landlord, 30, h.now);
@@ -238,12 +244,54 @@ TEST(Table, RefusedPlaysLeaveTheTurnWhereItWas) {
   EXPECT_EQ(h.got[who].size(), sent + 1);
 }
 
+// What the operator's seat report shows of the table: each seat's latest play of the trick, gone
+// when the seat passes and for everyone when the trick is over.
+TEST(Table, EachSeatShowsItsLatestPlayUntilItPassesOrTheTrickIsOver) {
+  TableConfig config;
+  config.botDelay = 1000;
+  Harness h(11, config);
+  h.SeatThreeReadyPlayers();
+  const int a = h.table.Actor(), b = NextSeat(a), c = NextSeat(b);
+  h.table.Bid(a, 30, h.now);
+  // Plays the seat's lowest natural single above `rank` (any for 0); the card played.
+  const auto single = [&](int seat, int rank) {
+    std::optional<CardCode> best;
+    for (CardCode card : h.table.Hand(seat))
+      if (!IsWild(card) && RankOf(card) > rank && (!best || RankOf(card) < RankOf(*best))) best = card;
+    if (!best) return CardCode(0);
+    const std::array<std::int16_t, 1> ranks{std::int16_t(RankOf(*best))};
+    h.table.Play(seat, *ClaimFor(h.table.Hand(seat), Single, ranks), h.now);
+    return *best;
+  };
+  PlayClaim pass;
+  pass.pass = true;
+  const auto shown = [&](int seat) { return h.table.Shown(seat); };
+  using Cards = std::vector<CardCode>;
+
+  const CardCode lead = single(a, 0);
+  EXPECT_EQ(shown(a), Cards{lead});
+  EXPECT_TRUE(shown(b).empty() && shown(c).empty());
+  h.table.Play(b, pass, h.now);
+  h.table.Play(c, pass, h.now);
+  EXPECT_TRUE(shown(a).empty()) << "the trick is over";
+  ASSERT_EQ(h.table.Actor(), a);
+
+  const CardCode first = single(a, 0);
+  const CardCode second = single(b, RankOf(first));
+  const CardCode third = single(c, RankOf(second));
+  ASSERT_NE(third, 0u) << "seed 11 deals a higher single to each";
+  h.table.Play(a, pass, h.now);
+  EXPECT_TRUE(shown(a).empty()) << "a pass takes the seat's own cards away";
+  EXPECT_EQ(shown(b), Cards{second});
+  EXPECT_EQ(shown(c), Cards{third});
+  EXPECT_EQ(h.table.Actor(), b);
+}
+
 TEST(Table, LastBidIsShownAfterTheLandlordIsNamed) {
   TableConfig config;
   config.botDelay = 1000;
   Harness h(5, config);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   const int first = h.table.Actor();
   h.table.Bid(first, 10, h.now);
   h.table.Bid(NextSeat(first), 0, h.now);
@@ -267,8 +315,7 @@ TEST(Table, LastBidIsShownAfterTheLandlordIsNamed) {
 
 TEST(Table, NobodyBidsGivesAnEmptySheetAndANewDealAfterReady) {
   Harness h(9);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   for (int i = 0; i < 3; ++i) h.table.Bid(h.table.Actor(), 0, h.now);
   h.Collect();
   const auto results = h.Got<sent::RoundResult>("p1");
@@ -323,8 +370,7 @@ TEST(Table, DroppedLinkKeepsTheSeatForTheGraceThenEndsTheGame) {
   config.botDelay = 1000;
   config.graceSeconds = 60;
   Harness h(4, config);
-  for (int s = 0; s < 3; ++s) h.table.SeatHuman(s, Human("p" + std::to_string(s)), h.now);
-  for (int s = 0; s < 3; ++s) h.table.Ready(s, h.now);
+  h.SeatThreeReadyPlayers();
   h.table.LinkLost(1, h.now);
   h.Tick(30);
   EXPECT_FALSE(h.table.Closed());

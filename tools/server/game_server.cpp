@@ -55,6 +55,23 @@ int OpenListener(const std::string& host, int port, int& bound, std::string& err
   return fd;
 }
 
+// "N c1 .. cN": a count and the card codes in decimal.
+std::string CardList(const std::vector<CardCode>& cards) {
+  std::string out = std::to_string(cards.size());
+  for (CardCode card : cards) out += " " + std::to_string(card);
+  return out;
+}
+
+// What a seat's player should see of the round: its mask, the seat to act (0 for none), the
+// multiplier, its own hand, and each seat's cards on the table.
+std::string SeatReport(const Table& t, int seat) {
+  const int actor = t.Actor();
+  std::string out = "mask " + std::to_string(MaskOf(seat)) + "; turn " + std::to_string(actor >= 0 ? MaskOf(actor) : 0) +
+                    "; multiplier " + std::to_string(t.Multiplier()) + "; hand " + CardList(t.Hand(seat));
+  for (int s = 0; s < 3; ++s) out += "; shown " + std::to_string(MaskOf(s)) + " " + CardList(t.Shown(s));
+  return out;
+}
+
 // Accounts reach the log only when they are well formed; a ticket never does.
 std::string Printable(const std::string& account) {
   return IsValidAccountName(account) ? account : "(malformed account)";
@@ -224,6 +241,11 @@ void GameServer::ReadFrom(Conn& c) {
     at += kPacketSize;
     HandlePacket(c, p);
     if (conns_.find(fd) == conns_.end() || c.closeWhenSent) return;
+    // Released from its table (a leave, a kick): the link's input was dropped with it.
+    if (c.retired) {
+      c.in.clear();
+      return;
+    }
   }
   c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -498,6 +520,15 @@ std::string GameServer::Command(const std::string& line) {
     Drain(*t->second);
     return "ready " + account;
   }
+  if (verb == "seat") {
+    std::string account;
+    in >> account;
+    auto s = sessions_.find(account);
+    if (s == sessions_.end()) return "seat: no such player: " + Printable(account);
+    auto t = tables_.find(s->second.table);
+    if (t == tables_.end()) return "seat: no table";
+    return "seat " + account + ": " + SeatReport(*t->second, s->second.seat);
+  }
   if (verb == "tables") {
     std::ostringstream out;
     out << tables_.size() << " tables, " << sessions_.size() << " players, " << RoundsPlayed() << " rounds";
@@ -510,7 +541,7 @@ std::string GameServer::Command(const std::string& line) {
     }
     return out.str();
   }
-  return "commands: kick ACCOUNT [notice] | drop ACCOUNT | ready ACCOUNT | tables";
+  return "commands: kick ACCOUNT [notice] | drop ACCOUNT | ready ACCOUNT | seat ACCOUNT | tables";
 }
 
 }  // namespace zandorel::server

@@ -49,8 +49,8 @@ class GameServer {
   // Also reads operator commands from this descriptor (standard input) until it ends.
   void WatchConsole(int fd) { consoleFd_ = fd; }
 
-  // Operator commands: "kick ACCOUNT [notice]", "drop ACCOUNT", "ready ACCOUNT", "tables". Returns
-  // the answer line.
+  // Operator commands: "kick ACCOUNT [notice]", "drop ACCOUNT", "ready ACCOUNT", "seat ACCOUNT",
+  // "tables". Returns the answer line.
   std::string Command(const std::string& line);
 
   std::size_t TableCount() const { return tables_.size(); }

@@ -149,6 +149,7 @@ void Table::StartRound(double now) {
   landlord_ = -1;
   multiplier_ = 1;
   lastSeat_ = -1;
+  for (auto& cards : shown_) cards.clear();
   passes_ = 0;
   bidsMade_ = 0;
   highestBid_ = 0;
@@ -221,7 +222,9 @@ void Table::Play(int seat, const PlayClaim& claim, double now) {
       next = lastSeat_;
       lastSeat_ = -1;
       passes_ = 0;
+      for (auto& cards : shown_) cards.clear();
     }
+    shown_[seat].clear();
     Broadcast(sent::Encode(TurnUpdateOf(MaskOf(seat), MaskOf(next), trickOver, 0, {})));
     actor_ = next;
     ArmClock(now);
@@ -235,6 +238,8 @@ void Table::Play(int seat, const PlayClaim& claim, double now) {
   multiplier_ = RaiseMultiplier(std::int16_t(multiplier_), pattern, wild_.wildCount);
   last_ = accepted->reading;
   lastSeat_ = seat;
+  shown_[seat].clear();
+  for (const PlayedCard& played : accepted->cards) shown_[seat].push_back(played.card);
   passes_ = 0;
   const int next = NextSeat(seat);
   Broadcast(sent::Encode(TurnUpdateOf(MaskOf(seat), MaskOf(next), false, pattern, accepted->cards)));

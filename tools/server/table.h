@@ -78,6 +78,10 @@ class Table {
   int Landlord() const { return landlord_; }
   std::int64_t Multiplier() const { return multiplier_; }
   const std::vector<CardCode>& Hand(int seat) const { return seats_[seat].hand; }
+  // The cards a seat shows on the table in the trick under way: its latest play, until it passes or
+  // the trick is over.
+  const std::vector<CardCode>& Shown(int seat) const { return shown_[seat]; }
+  // The seat to act, or -1 between rounds.
   int Actor() const { return actor_; }
 
   // Player actions; anything out of turn or illegal is ignored and the turn goes on.
@@ -159,6 +163,7 @@ class Table {
   std::int64_t multiplier_ = 1;
   Reading last_{};
   int lastSeat_ = -1;  // -1: the actor leads
+  std::array<std::vector<CardCode>, 3> shown_{};
   int passes_ = 0;
   std::uint64_t rounds_ = 0;
   std::uint64_t dealsMade_ = 0;
