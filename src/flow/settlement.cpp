@@ -124,6 +124,8 @@ void ShowScoreBoard(Client& c) {
   ScoreForm& f = c.forms.score;
   f.top = (m.Pic1.height - f.height) / 2 + m.top;
   f.left = (m.Pic1.width - f.width) / 2 + m.left;
+  // A window that was never loaded is not on the screen however visible it is said to be.
+  f.loaded = true;
   f.visible = true;
 }
 
@@ -138,6 +140,9 @@ void StartReadyCountdown(Client& c) {
   StartClock(c, kReadySeconds);
   m.lblBeishu.visible = false;
   m.lblDifen.visible = false;
+  // The words before them go with them.
+  m.imgBeishu.visible = false;
+  m.imgDifen.visible = false;
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ void FormView::LookOf(std::vector<Look>& out) const {
       h = Mix(h, c.fontsize);
       h = Mix(h, std::uint64_t(std::int64_t(c.topindex)));
       h = Mix(h, c.caption);
+      h = Mix(h, std::uint64_t(c.fontbold) | std::uint64_t(c.alignment) << 1);
       for (const auto& item : c.items) h = Mix(h, item);
       h = Mix(h, std::uint64_t(c.items.size()));
     }
@@ -299,7 +300,15 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       f.setPointSizeF(std::max(1.0, c.fontsize));
       p.setFont(f);
       p.setPen(QColor(QRgb(c.forecolor)));
-      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(c.caption));
+      if (c.fontbold) {
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.setFont(bold);
+      }
+      const Qt::Alignment across = c.alignment == kAlignCentre ? Qt::AlignHCenter
+                                   : c.alignment == kAlignRight ? Qt::AlignRight
+                                                                : Qt::AlignLeft;
+      p.drawText(r, across | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(c.caption));
       break;
     }
     case ControlKind::ListBox: {

@@ -203,6 +203,21 @@ ScoreForm::ScoreForm() : SmallForm("Score") {
     list.top = upper ? 70 : 300;
     list.width = 130;
     list.height = upper ? 225 : 40;
+    list.forecolor = 0xF4ECD0;  // light on the dark lists
+  }
+  // Each column under its player's head and name.
+  for (std::size_t s = 0; s < 3; ++s) {
+    const double column = 10 + 135.0 * double(s);
+    Tou[s].left = column + 41;
+    Tou[s].top = 4;
+    Tou[s].width = 48;
+    Tou[s].height = 48;
+    ID[s].left = column;
+    ID[s].top = 52;
+    ID[s].width = 130;
+    ID[s].height = 16;
+    ID[s].forecolor = 0xF4ECD0;
+    ID[s].alignment = kAlignCentre;
   }
   Register("Tou", Tou);
   Register("ID", ID);
