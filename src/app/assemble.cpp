@@ -7,6 +7,7 @@
 #include "flow/card_select.h"
 #include "flow/hand_display.h"
 #include "flow/settlement.h"
+#include "flow/side_windows.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
 #include "flow/turn_play.h"
@@ -31,6 +32,7 @@ void AssembleClient(Client& c) {
   InstallRulesInput(c);
   InstallCardSelectInput(c);
   InstallButtonHover(c);
+  InstallSideWindows(c);
   InstallHandDisplayInput(c);
   InstallSound(c);
   InstallSoundSettingsInput(c);

@@ -48,7 +48,6 @@ void EndButtonHover(Client& c) {
       ShowFace(c, row, int(i), parts.buttons[i], false);
     }
   }
-  if (c.forms.information.visible) c.forms.information.visible = false;
 }
 
 void InstallButtonHover(Client& c) {

@@ -10,8 +10,7 @@ namespace zandorel {
 // The pointer on button i of a row: its hover face, once, until the hover ends.
 void OnButtonHover(Client& c, ButtonRow row, int i);
 
-// The pointer off the buttons: every marked button of the three rows shows its face at rest again,
-// and the player card `Information` closes.
+// The pointer off the buttons: every marked button of the three rows shows its face at rest again.
 void EndButtonHover(Client& c);
 
 // Registers the pointer handlers of the three rows, the table and the bottom bar.

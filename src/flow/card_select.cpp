@@ -48,9 +48,6 @@ void InstallCardSelectInput(Client& c) {
     c.forms.score.visible = false;
     c.forms.hero.visible = false;
   });
-  c.input.On("MainForm", "imgDinglan", InputKind::MouseMove, [&c](const InputEvent&) {
-    if (c.forms.information.visible) c.forms.information.visible = false;
-  });
 }
 
 }  // namespace zandorel

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "flow/side_windows.h"
 #include "media/picture_tables.h"
 #include "session/lobby_calls.h"
 #include "session/round_reset.h"
@@ -62,20 +63,11 @@ void Depart(Client& c, std::size_t r, bool duringRound) {
   ClearSeat(c, r);
 }
 
-// A board over the middle of the table's play area, measured from the table window's corner.
-void ShowBoardOverTable(Client& c, Form& board) {
-  const MainForm& m = c.forms.main;
-  board.top = (m.Pic1.height - board.height) / 2 + m.top;
-  board.left = (m.Pic1.width - board.width) / 2 + m.left;
-  board.loaded = true;
-  board.visible = true;
-}
-
 // The end of the stay at this table: the board is left up a moment, the notice shown, the table
 // given up. After a player left, a spectator has nothing left to watch.
 void EndStayAtTable(Client& c, Form* board, const std::string& notice, bool playerLeft = true) {
   if (board) {
-    ShowBoardOverTable(c, *board);
+    ShowBoard(c, *board);
     c.ports.wait->Sleep(kBoardPauseMs);
   }
   ShowNotice(c, notice);
@@ -159,6 +151,8 @@ void OnSeatInfo(Client& c, const wire::from_server::SeatInfo& m) {
   const std::optional<int> head = HeadPictureIndex(profile.Face, wealthClass);
   if (!head) throw std::runtime_error("no head picture for face code " + profile.Face);
   LoadPicture(main.Tou[r], st.pictures.FacePictureIds, *head);
+  LoadBoard(c, c.forms.score);
+  LoadBoard(c, c.forms.hero);
   LoadPicture(c.forms.score.Tou[r], st.pictures.FacePictureIds, *head);
   LoadPicture(c.forms.hero.Tou[r], st.pictures.FacePictureIds, *head);
 

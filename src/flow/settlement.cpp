@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "flow/deal_auction.h"
+#include "flow/side_windows.h"
 #include "flow/table_buttons.h"
 #include "flow/table_play.h"
 #include "media/sound.h"
@@ -119,16 +120,6 @@ void WriteRow(Client& c, const wire::from_server::ResultRow& row, const std::str
   }
 }
 
-void ShowScoreBoard(Client& c) {
-  const MainForm& m = c.forms.main;
-  ScoreForm& f = c.forms.score;
-  f.top = (m.Pic1.height - f.height) / 2 + m.top;
-  f.left = (m.Pic1.width - f.width) / 2 + m.left;
-  // A window that was never loaded is not on the screen however visible it is said to be.
-  f.loaded = true;
-  f.visible = true;
-}
-
 void SetMessage(Control& list, const std::string& line) {
   list.items.clear();
   list.items.push_back(line);
@@ -201,7 +192,7 @@ void OnRoundResult(Client& c, const RoundResult& m) {
   c.forms.hero.Num.items.push_back(RightAlign(std::to_string(st.round.RoundCount), kRoundNumberWidth));
   for (int s = 0; s < kSeatCount; ++s)
     f.Cash[std::size_t(s)].caption = DecimalText(st.Profiles[std::size_t(s)].Wealth) + unit;
-  if (!f.minimized) ShowScoreBoard(c);
+  if (!f.minimized) ShowBoard(c, c.forms.score);
 
   SetMessage(f.Sysmsg[0], "请点击【继续】按钮继续游戏！");
   st.round.ButtonPressed[kButtonStart] = false;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "flow/side_windows.h"
 #include "link/exit_confirm.h"
 #include "link/sound_settings.h"
 #include "media/picture_tables.h"
@@ -37,11 +38,8 @@ void ToggleBoard(Client& c, SmallForm& board, SmallForm& other) {
     board.visible = false;
     return;
   }
-  const MainForm& m = c.forms.main;
   other.visible = false;
-  board.top = (m.Pic1.height - board.height) / 2 + m.top;
-  board.left = (m.Pic1.width - board.width) / 2 + m.left;
-  board.visible = true;
+  ShowBoard(c, board);
 }
 
 void HideTable(Client& c) {

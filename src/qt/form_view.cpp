@@ -13,6 +13,7 @@
 #include <QStaticText>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -54,9 +55,6 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent, table);
-  // Each window is made with the system at once, hidden: the first time a board or a dialog comes up
-  // in a round (the score sheet at the settlement) it is only shown, not made then.
-  create();
   form_.ForEachControl([this](const std::string& name, int, Control& c) {
     if (c.kind == ControlKind::TextBox && !edits_.count(name)) {
       auto* edit = new QLineEdit(this);
@@ -92,11 +90,26 @@ AdvertPanel* FormView::Browser(const std::string& name) {
   return it == browsers_.end() || !it->second.widget ? nullptr : it->second.panel;
 }
 
+QFont FormView::FontOf(const Control& c) const {
+  QFont f = font();
+  if (c.fixedPitch) {
+    // Half-width Latin and full-width Chinese, as the padded lines of the sheets expect.
+    f.setFamilies({"Noto Sans Mono CJK SC", "WenQuanYi Micro Hei Mono", "monospace"});
+    f.setStyleHint(QFont::Monospace);
+  }
+  f.setPointSizeF(std::max(1.0, c.fontsize));
+  return f;
+}
+
 QRectF FormView::RectOf(const Control& c) const {
   if (c.twips) return QRectF(c.left / 15.0, c.top / 15.0, c.width / 15.0, c.height / 15.0);
   QPointF origin;
   if (playArea_) origin = QPointF(playArea_->left / 15.0, playArea_->top / 15.0);
-  return QRectF(origin.x() + c.left, origin.y() + c.top, c.width, c.height);
+  double width = c.width;
+  // A label that sizes itself is as wide as its text.
+  if (c.autosize && c.kind == ControlKind::Label)
+    width = std::ceil(QFontMetricsF(FontOf(c)).horizontalAdvance(QString::fromStdString(c.caption))) + 1;
+  return QRectF(origin.x() + c.left, origin.y() + c.top, width, c.height);
 }
 
 void FormView::Sync() {
@@ -241,6 +254,7 @@ void FormView::LookOf(std::vector<Look>& out) const {
     if (c.kind == ControlKind::Label || c.kind == ControlKind::ListBox) {
       h = Mix(h, std::uint64_t(c.forecolor));
       h = Mix(h, c.fontsize);
+      h = Mix(h, std::uint64_t(c.fixedPitch));
       h = Mix(h, std::uint64_t(std::int64_t(c.topindex)));
       h = Mix(h, c.caption);
       h = Mix(h, std::uint64_t(c.fontbold) | std::uint64_t(c.alignment) << 1);
@@ -312,9 +326,7 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       break;
     }
     case ControlKind::Label: {
-      QFont f = font();
-      f.setPointSizeF(std::max(1.0, c.fontsize));
-      p.setFont(f);
+      p.setFont(FontOf(c));
       p.setPen(QColor(QRgb(c.forecolor)));
       if (c.fontbold) {
         QFont bold = p.font();
@@ -337,8 +349,7 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
     case ControlKind::ListBox: {
       if (c.items.empty() && name == "Sysmsg") break;
       DrawInBands(p, r.toAlignedRect().topLeft(), ListBackground(r.toAlignedRect().size()));
-      QFont f = font();
-      f.setPointSizeF(std::max(1.0, c.fontsize));
+      const QFont f = FontOf(c);
       p.setFont(f);
       p.setPen(QColor(QRgb(c.forecolor)));
       QFontMetricsF fm(f);

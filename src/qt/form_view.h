@@ -54,6 +54,7 @@ class FormView : public QWidget {
     const Control* control = nullptr;
   };
   QRectF RectOf(const Control& c) const;
+  QFont FontOf(const Control& c) const;
   Hit HitTest(QPointF p) const;
   void Emit(InputKind kind, const Hit& hit, Qt::MouseButton button = Qt::LeftButton);
   void EmitKey(const std::string& control, const QKeyEvent* ev);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLinearGradient>
 #include <algorithm>
+#include <functional>
 #include <QPainterPath>
 #include <QRadialGradient>
 
@@ -42,28 +43,10 @@ QPixmap PictureSized(int id, QSize size) {
   return scaled;
 }
 
-QPixmap SmallWindowBackground(QSize size) {
-  static QHash<QPair<int, int>, QPixmap> cache;
-  const auto key = qMakePair(size.width(), size.height());
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it;
-  QPixmap pm(size);
-  QPainter p(&pm);
-  const QRectF all(QPointF(0, 0), QSizeF(size));
-  QLinearGradient g(all.topLeft(), all.bottomLeft());
-  g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
-  g.setColorAt(1, QColor(0x16, 0x2b, 0x22));
-  p.fillRect(all, g);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0xc9, 0xa4, 0x4c), 2));
-  p.drawRect(all.adjusted(1, 1, -1, -1));
-  p.end();
-  cache.insert(key, pm);
-  return pm;
-}
+namespace {
 
-QPixmap ListBackground(QSize size) {
-  static QHash<QPair<int, int>, QPixmap> cache;
+// A picture of this size painted once by `paint` (on a clear pixmap), then only copied.
+QPixmap PaintedOnce(QHash<QPair<int, int>, QPixmap>& cache, QSize size, const std::function<void(QPainter&, QRectF)>& paint) {
   const auto key = qMakePair(size.width(), size.height());
   auto it = cache.find(key);
   if (it != cache.end()) return *it;
@@ -71,12 +54,33 @@ QPixmap ListBackground(QSize size) {
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 4, 4);
-  p.fillPath(path, QColor(0, 0, 0, 110));
+  paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
   p.end();
   cache.insert(key, pm);
   return pm;
+}
+
+}  // namespace
+
+QPixmap SmallWindowBackground(QSize size) {
+  static QHash<QPair<int, int>, QPixmap> cache;
+  return PaintedOnce(cache, size, [](QPainter& p, QRectF all) {
+    QLinearGradient g(all.topLeft(), all.bottomLeft());
+    g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
+    g.setColorAt(1, QColor(0x16, 0x2b, 0x22));
+    p.fillRect(all, g);
+    p.setPen(QPen(QColor(0xc9, 0xa4, 0x4c), 2));
+    p.drawRect(all.adjusted(1, 1, -1, -1));
+  });
+}
+
+QPixmap ListBackground(QSize size) {
+  static QHash<QPair<int, int>, QPixmap> cache;
+  return PaintedOnce(cache, size, [](QPainter& p, QRectF all) {
+    QPainterPath path;
+    path.addRoundedRect(all, 4, 4);
+    p.fillPath(path, QColor(0, 0, 0, 110));
+  });
 }
 
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture, const QRegion& parts) {

@@ -81,6 +81,17 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
     };
   }
   views_["MainForm"]->onClose = [this] { UnloadMainForm(*client_); };
+  // The player card comes and goes under the pointer: a pop-up without a frame that never takes the
+  // keyboard from the table. The boards carry their own name and close picture, so they have no
+  // frame either, and coming up after a settlement they leave the keyboard with the table too.
+  FormView* card = views_["Information"].get();
+  card->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+  card->setAttribute(Qt::WA_ShowWithoutActivating);
+  for (const char* board : {"Score", "Hero"}) {
+    FormView* view = views_[board].get();
+    view->setWindowFlag(Qt::FramelessWindowHint);
+    view->setAttribute(Qt::WA_ShowWithoutActivating);
+  }
   views_["MainForm"]->onMinimizedByUser = [this](bool minimized) {
     client_->forms.main.minimized = minimized;
     AfterEvent();

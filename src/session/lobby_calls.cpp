@@ -36,6 +36,28 @@ void GiveTableUp(Client& c) {
   ResetTableDisplay(c);
 }
 
+namespace {
+// Both boards empty and out of sight: no heads, no names, no lines.
+void ClearBoards(Forms& f) {
+  auto empty = [](Control& list) {
+    list.items.clear();
+    list.topindex = 0;
+  };
+  for (std::size_t i = 0; i < std::size_t(kSeatCount); ++i) {
+    f.hero.Tou[i].picture.reset();
+    f.hero.ID[i].caption.clear();
+    empty(f.hero.Grade[i]);
+    f.score.Tou[i].picture.reset();
+    f.score.ID[i].caption.clear();
+    empty(f.score.State[i]);
+    empty(f.score.State[i + 4]);
+  }
+  empty(f.hero.Num);
+  f.hero.visible = false;
+  f.score.visible = false;
+}
+}  // namespace
+
 void LeaveTable(Client& c) {
   TableState& st = c.st;
   MainForm& m = c.forms.main;
@@ -61,8 +83,7 @@ void LeaveTable(Client& c) {
     st.Seats[i].SeatMask = 0;
     st.Profiles[i] = PlayerProfile{};
   }
-  c.forms.hero.visible = false;
-  c.forms.score.visible = false;
+  ClearBoards(c.forms);
   c.forms.talk.Text1.items.clear();
   ResetRings(st);
   st.round.OccupiedSeats = 0;

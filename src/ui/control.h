@@ -23,6 +23,8 @@ struct Control {
   std::string caption;               // labels
   std::uint32_t forecolor = 0;       // 0xRRGGBB
   double fontsize = 9;               // points
+  bool fixedPitch = false;           // text in a fixed-pitch face: lines padded with spaces stay in columns
+  bool autosize = false;             // labels: as wide as their caption, whatever the width says
   std::vector<std::string> items;    // list boxes
   int topindex = 0;                  // list boxes: first line shown
   std::string text;                  // text boxes

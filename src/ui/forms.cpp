@@ -189,54 +189,35 @@ VosSetForm::VosSetForm() : SmallForm("VosSet") {
   Register("Command2", Command2);
   Register("Command1", Command1);
 }
-InformationForm::InformationForm() : SmallForm("Information") {}
-// The two boards are plain: a column of lists per seat.
+InformationForm::InformationForm() : SmallForm("Information") {
+  static const char* const kCaptions[] = {"玩家昵称", "性    别", "所 在 地", "积    分", "信 用 度",
+                                          "登录次数", "掉线次数", "胜场次数", "败场次数"};
+  for (std::size_t i = 0; i < Label1.size(); ++i) {
+    Label1[i].caption = kCaptions[i];
+    Inf[i].autosize = true;
+    Inf[i].fontsize = 12;
+  }
+  Register("Label1", Label1);
+  Register("Inf", Inf);
+}
+// Where the boards' controls lie and how large they are is set when they load, at the table's scale.
 ScoreForm::ScoreForm() : SmallForm("Score") {
-  caption = "战绩";
-  width = 6300;
-  height = 5400;
+  caption = "战绩板";
+  Label1.caption = caption;
   State[3].exists = false;
-  for (std::size_t i = 0; i < State.size(); ++i) {
-    Control& list = State[i];
-    const bool upper = i < 3;
-    list.left = 10 + 135.0 * double(i % 4);
-    list.top = upper ? 70 : 300;
-    list.width = 130;
-    list.height = upper ? 225 : 40;
-    list.forecolor = 0xF4ECD0;  // light on the dark lists
-  }
-  // Each column under its player's head and name.
-  for (std::size_t s = 0; s < 3; ++s) {
-    const double column = 10 + 135.0 * double(s);
-    Tou[s].left = column + 41;
-    Tou[s].top = 4;
-    Tou[s].width = 48;
-    Tou[s].height = 48;
-    ID[s].left = column;
-    ID[s].top = 52;
-    ID[s].width = 130;
-    ID[s].height = 16;
-    ID[s].forecolor = 0xF4ECD0;
-    ID[s].alignment = kAlignCentre;
-  }
+  Register("Label1", Label1);
+  Register("Image1", Image1);
   Register("Tou", Tou);
   Register("ID", ID);
   Register("State", State);
 }
 HeroForm::HeroForm() : SmallForm("Hero") {
-  caption = "历史";
-  width = 7800;
-  height = 5400;
-  Num.left = 10;
-  Num.top = 70;
-  Num.width = 100;
-  Num.height = 270;
-  for (std::size_t i = 0; i < Grade.size(); ++i) {
-    Grade[i].left = 115 + 135.0 * double(i);
-    Grade[i].top = 70;
-    Grade[i].width = 130;
-    Grade[i].height = 270;
-  }
+  caption = "英雄榜";
+  Label1.caption = "局 数";
+  Label2.caption = caption;
+  Register("Label1", Label1);
+  Register("Label2", Label2);
+  Register("Image1", Image1);
   Register("Tou", Tou);
   Register("ID", ID);
   Register("Num", Num);

@@ -139,21 +139,28 @@ struct VosSetForm : SmallForm {
   ControlArray Command2 = MakeControlArray(ControlKind::Image, 4, true, 1);
   ControlArray Command1 = MakeControlArray(ControlKind::Image, 2);  // OK and Cancel
 };
-// A player's information pop-up.
+// A player's information pop-up: nine captions and, beside them, nine values.
 struct InformationForm : SmallForm {
   InformationForm();
+  ControlArray Label1 = MakeControlArray(ControlKind::Label, 9);  // what each value is
+  ControlArray Inf = MakeControlArray(ControlKind::Label, 9);  // the values, sized to their text
 };
-// The record board.
+// The record board: the last round's score sheet, one column per seat.
 struct ScoreForm : SmallForm {
   ScoreForm();
+  Control Label1 = MakeControl(ControlKind::Label);  // the board's name
+  Control Image1 = MakeControl(ControlKind::Image);  // closes the board
   ControlArray Tou = MakeControlArray(ControlKind::Image, 3);  // heads, by relative seat
   ControlArray ID = MakeControlArray(ControlKind::Label, 3);  // nicknames
   // The score sheet, one column per relative seat: upper lists 0..2, lower lists 4..6 (3 is none).
   ControlArray State = MakeControlArray(ControlKind::ListBox, 7);
 };
-// The hero board.
+// The hero board: every round at this table, a line each, one result column per seat.
 struct HeroForm : SmallForm {
   HeroForm();
+  Control Label1 = MakeControl(ControlKind::Label);  // the caption over the round numbers
+  Control Label2 = MakeControl(ControlKind::Label);  // the board's name
+  Control Image1 = MakeControl(ControlKind::Image);  // closes the board
   ControlArray Tou = MakeControlArray(ControlKind::Image, 3);  // heads, by relative seat
   ControlArray ID = MakeControlArray(ControlKind::Label, 3);  // nicknames
   Control Num = MakeControl(ControlKind::ListBox);  // round numbers

@@ -159,6 +159,36 @@ TEST(Table, BotTablesPlayRoundAfterRoundWithoutStalling) {
   }
 }
 
+// A bot carries its record from table to table: a player who meets it sees the rounds it has played
+// on this server, as it would see another player's account.
+TEST(Table, BotsBringTheirRecordToTheNextTable) {
+  TableConfig config;
+  config.botDelay = 0;
+  BotLedger ledger;
+  Harness first(3, config);
+  first.table.UseBotLedger(&ledger);
+  for (int s = 0; s < 3; ++s) first.table.SeatBot(s, first.now);
+  for (int step = 0; step < 200 && first.table.RoundsPlayed() < 5; ++step) first.Tick(1);
+  ASSERT_GE(first.table.RoundsPlayed(), 5u);
+
+  Harness second(4, config);
+  second.table.UseBotLedger(&ledger);
+  second.table.SeatHuman(0, Human("ann"), second.now);
+  second.Tick(0.1);
+  const auto seats = second.Got<sent::SeatInfo>("ann");
+  ASSERT_EQ(seats.size(), 3u);
+  for (std::size_t i = 1; i < 3; ++i) {
+    const BotRecord& r = ledger.at(seats[i].account);
+    EXPECT_EQ(seats[i].logins, 2) << "sat down at both tables";
+    EXPECT_EQ(seats[i].wins, r.wins);
+    EXPECT_EQ(seats[i].losses, r.losses);
+    EXPECT_EQ(std::int64_t(seats[i].points), r.points);
+    EXPECT_GT(r.wins + r.losses, 0) << seats[i].account;
+    EXPECT_LE(std::uint64_t(r.wins + r.losses), first.table.RoundsPlayed());
+    EXPECT_EQ(seats[i].levelName, LevelName(LevelOf(r.points)));
+  }
+}
+
 TEST(Table, RefusedPlaysLeaveTheTurnWhereItWas) {
   TableConfig config;
   config.botDelay = 1000;  // the bots never get to move

@@ -367,6 +367,7 @@ Table* GameServer::SeatNewcomer(Session& s, const Profile& profile) {
   if (!table) {
     const int id = nextTable_++;
     auto created = std::make_unique<Table>(id, config_.table, config_.seed + static_cast<std::uint64_t>(id));
+    created->UseBotLedger(&bots_);
     table = created.get();
     tables_[id] = std::move(created);
   }

@@ -105,6 +105,7 @@ class GameServer {
   std::map<int, Conn> conns_;
   std::map<std::string, Session> sessions_;
   std::map<int, std::unique_ptr<Table>> tables_;
+  BotLedger bots_;  // the bots' records for as long as the server runs
   int nextTable_ = 1;
   std::uint64_t roundsOfClosedTables_ = 0;
 };

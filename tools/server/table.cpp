@@ -40,6 +40,14 @@ sent::BidUpdate BidMessage(int seat, int bid, sent::BidEvent event) {
   return {MaskOf(seat), static_cast<std::uint8_t>(bid), event, {}};
 }
 
+// A bot's round added to its record: the same floors and counts as a player's.
+void AddToRecord(BotRecord& r, std::int64_t total, std::int64_t final) {
+  const std::int64_t points = SaturatingAdd(r.points, final);
+  r.points = points < 0 ? 1 : points;
+  if (total > 0 && r.wins < std::numeric_limits<std::int32_t>::max()) ++r.wins;
+  if (total < 0 && r.losses < std::numeric_limits<std::int32_t>::max()) ++r.losses;
+}
+
 }  // namespace
 
 Table::Table(int id, const TableConfig& config, std::uint64_t seed) : id_(id), config_(config), rng_(seed) {}
@@ -93,7 +101,16 @@ void Table::SeatBot(int seat, double now) {
   if (seat < 0 || seat > 2 || seats_[seat].kind != Kind::Empty || phase_ != Phase::Waiting || closed_) return;
   seats_[seat] = Seat{};
   seats_[seat].kind = Kind::Bot;
-  seats_[seat].profile = BotProfile(seat, config_.botWealth);
+  Profile& p = seats_[seat].profile;
+  p = BotProfile(seat, config_.botWealth);
+  if (bots_) {
+    BotRecord& r = (*bots_)[p.account];
+    if (r.seatings < std::numeric_limits<std::int32_t>::max()) ++r.seatings;
+    p.points = r.points;
+    p.logins = r.seatings;
+    p.wins = r.wins;
+    p.losses = r.losses;
+  }
   seats_[seat].ready = true;
   SendSeatInfo(seat);
   Ready(seat, now);
@@ -245,6 +262,7 @@ void Table::Settle(int winner) {
     if (out.total[s] < 0) ++p.losses;
     sheet.rows[s] = {MaskOf(s), out.total[s], out.final[s], static_cast<std::uint8_t>(LevelOf(p.points))};
     if (seats_[s].kind == Kind::Human) changed_.push_back(p);
+    if (seats_[s].kind == Kind::Bot && bots_) AddToRecord((*bots_)[p.account], out.total[s], out.final[s]);
   }
   SendResults(sheet);
   ++rounds_;

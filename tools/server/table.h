@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,12 +31,25 @@ struct TableConfig {
 
 enum class Phase { Waiting, Bidding, Playing };
 
+// What a bot has played on this server so far, by its account: every table it sits at shows it,
+// as the account store does for players.
+struct BotRecord {
+  std::int64_t points = 0;
+  std::int32_t seatings = 0;  // shown as its logins
+  std::int32_t wins = 0;
+  std::int32_t losses = 0;
+};
+using BotLedger = std::map<std::string, BotRecord>;
+
 // Turns pass from seat index i to (i + 2) mod 3: masks 1, 4, 2, 1, ...
 constexpr int NextSeat(int seat) { return (seat + 2) % 3; }
 
 class Table {
  public:
   Table(int id, const TableConfig& config, std::uint64_t seed);
+  // The bots' records this table reads when a bot sits down and adds its rounds to; without one,
+  // every bot sits down new.
+  void UseBotLedger(BotLedger* ledger) { bots_ = ledger; }
 
   struct Outgoing {
     std::string account;  // the seat's player when the packet was written
@@ -134,6 +148,7 @@ class Table {
   int passes_ = 0;
   std::uint64_t rounds_ = 0;
 
+  BotLedger* bots_ = nullptr;
   std::vector<Outgoing> outbox_;
   std::vector<Profile> changed_;
   std::vector<std::string> released_;
