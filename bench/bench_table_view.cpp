@@ -5,6 +5,11 @@
 //     slot order, ordered), then the view brought up to date and repainted.
 //   BM_RelayAfterSort: the sort button on a hand of twenty, which switches order each time (every face
 //     changes), then the view brought up to date and repainted.
+//   BM_TurnUpdateShown: a play shown: the right seat's pair with a wild card, after a bomb, arriving as
+//     data on the socket, dispatched by the pump's ticks to the turn handler, then the view brought up
+//     to date and repainted. Each run starts from a fresh table in the same state (not timed).
+//   BM_SettlementShown: the round's result arriving the same way: the hands revealed, the sheet
+//     filled and its window shown over the table, and both windows brought up to date and painted.
 //   BM_PumpTickIdle: one pump tick with nothing due: the app then leaves the view alone.
 //   BM_PumpTickUnchangedView: one pump tick followed by bringing the view up to date when nothing
 //     visible changed (the view finds that out and repaints nothing).
@@ -23,6 +28,7 @@
 #include "qt/form_view.h"
 #include "session/round_reset.h"
 #include "session/transport.h"
+#include "tablepic/demo_table.h"
 
 namespace zandorel {
 namespace {
@@ -110,6 +116,59 @@ void BM_RelayAfterSort(benchmark::State& state) {
   state.counters["paints"] = benchmark::Counter(double(t.paints.paints), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RelayAfterSort)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// A table of the round the pictures in docs/ show, with a view of each of its windows.
+struct PlayedTable {
+  PaintCounter paints;
+  DemoTable table{false};
+  std::unique_ptr<FormView> view;
+  std::unique_ptr<FormView> sheet;
+  PlayedTable() {
+    Client& c = table.client();
+    view = std::make_unique<FormView>(c.forms.main, true, [](const InputEvent&) {});
+    sheet = std::make_unique<FormView>(c.forms.score, false, [](const InputEvent&) {});
+    view->installEventFilter(&paints);
+    sheet->installEventFilter(&paints);
+  }
+  void Show() {
+    view->Sync();
+    sheet->Sync();
+    QCoreApplication::processEvents();
+  }
+};
+
+// Runs `before` and `timed` on a fresh table each iteration, timing only `timed` and the view.
+template <class Before, class Timed>
+void OnFreshTables(benchmark::State& state, Before before, Timed timed) {
+  long paints = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto t = std::make_unique<PlayedTable>();
+    before(t->table);
+    t->Show();
+    t->paints.paints = 0;
+    state.ResumeTiming();
+    timed(t->table);
+    t->Show();
+    state.PauseTiming();
+    paints += t->paints.paints;
+    t.reset();
+    state.ResumeTiming();
+  }
+  state.counters["paints"] = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
+}
+
+void BM_TurnUpdateShown(benchmark::State& state) {
+  OnFreshTables(
+      state, [](DemoTable& t) { t.PlayFirstTrick(); }, [](DemoTable& t) { t.Receive(DemoTable::SecondLead()); });
+}
+BENCHMARK(BM_TurnUpdateShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
+
+void BM_SettlementShown(benchmark::State& state) {
+  OnFreshTables(
+      state, [](DemoTable& t) { t.PlayToOwnTurn(); t.PlayToLastTrick(); }, [](DemoTable& t) { t.Receive(DemoTable::Result()); });
+}
+BENCHMARK(BM_SettlementShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
 
 void BM_PumpTickIdle(benchmark::State& state) {
   Table& t = Shared();

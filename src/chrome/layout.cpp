@@ -14,6 +14,35 @@ void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double 
   ctl.height = h * double(st.layout.ScaleY);
 }
 
+namespace {
+
+// The own seat's pass bubble; the side seats' follow three ids apart.
+constexpr int kPassBubbleId = 232 + 3;
+
+// The bubbles' pictures by id from 218: "轰炸", "炸", "火箭", "我做地主" for the own, left and right
+// seat in turn, then "10分", "20分", "过" likewise.
+constexpr DesignSize kBubbleSizes[kLastBubblePictureId - kFirstBubblePictureId + 1] = {
+    {134, 120}, {89, 116}, {134, 120}, {219, 142}, {134, 120}, {89, 116}, {134, 120},
+    {219, 142}, {134, 120}, {89, 116}, {134, 120}, {219, 142}, {124, 116}, {124, 116},
+    {89, 116},  {124, 116}, {124, 116}, {89, 116}, {124, 116}, {124, 116}, {89, 116}};
+
+// The lower corner of a bubble on its seat's side: right of the left seat's widest fan and of its
+// landlord mark, left of the right seat's, above the band where the side seats' played cards lie.
+constexpr double kBubbleLeftSeatX = 338, kBubbleRightSeatX = 1024 - 378, kBubbleBottom = 276;
+
+}  // namespace
+
+DesignSize BubbleSize(int pictureId) {
+  if (pictureId < kFirstBubblePictureId || pictureId > kLastBubblePictureId) return kBubbleSizes[0];
+  return kBubbleSizes[pictureId - kFirstBubblePictureId];
+}
+
+void PlaceBubble(const TableState& st, Control& bubble, int s, int pictureId) {
+  const DesignSize size = BubbleSize(pictureId);
+  const double left = s == 1 ? kBubbleLeftSeatX : kBubbleRightSeatX - size.width;
+  PlaceScaled(st, bubble, left, kBubbleBottom - size.height, size.width, size.height);
+}
+
 void SizeTableWindow(Client& c, int screenWidthPx, int screenHeightPx) {
   MainForm& m = c.forms.main;
   TableState& st = c.st;
@@ -149,7 +178,11 @@ void LayoutFirstPass(Client& c) {
     m.AnNiu[k].picture = ButtonPictureId(st, TableButtonNormalElement(st, int(k)));
     x += w + 4;
   }
-  static constexpr double kHeads[3][2] = {{36, 560}, {24, 190}, {930, 190}};
+  // Each seat's head with its name, gold and level below it. The side seats sit low at the table's
+  // edges, under the band their played cards take and clear of the clocks, fans and revealed hands
+  // above; their ready marks beside the head, towards the middle. The own seat's mark is above its head.
+  static constexpr double kHeads[3][2] = {{36, 560}, {24, 396}, {930, 396}};
+  static constexpr double kReadyMarks[3][2] = {{36, 526}, {98, 412}, {856, 412}};
   for (std::size_t r = 0; r < 3; ++r) {
     for (ControlArray* a : {&m.Tou, &m.Nid, &m.Cash, &m.Level, &m.OK}) (*a)[r].exists = true;
     double x = kHeads[r][0], y = kHeads[r][1];
@@ -157,7 +190,7 @@ void LayoutFirstPass(Client& c) {
     PlaceScaled(st, m.Nid[r], x - 14, y + 64, 98, 16);
     PlaceScaled(st, m.Cash[r], x - 14, y + 80, 98, 16);
     PlaceScaled(st, m.Level[r], x - 14, y + 96, 98, 16);
-    PlaceScaled(st, m.OK[r], x, y - 34, 70, 29);
+    PlaceScaled(st, m.OK[r], kReadyMarks[r][0], kReadyMarks[r][1], 70, 29);
     for (ControlArray* a : {&m.Nid, &m.Cash, &m.Level}) {
       (*a)[r].forecolor = 0xFFFFFF;
       (*a)[r].fontsize = st.layout.ScaleX < 1 ? 8 : 9;
@@ -193,13 +226,19 @@ void LayoutSecondPass(Client& c) {
     PlaceScaled(st, m.imgWugokuang[k], 0, 0, kTableCardWidth, kTableCardHeight);
   }
   for (std::size_t k = 0; k < 3; ++k) PlaceScaled(st, m.imgDipai[k], 440 + 50.0 * double(k), 48, 45, 60);
-  PlaceScaled(st, m.Time_Img, 482, 436, 60, 60);
+  PlaceScaled(st, m.Time_Img, 800, 550, kClockWidth, kClockHeight);
   m.Time_Img.picture = kPictureClock;
+  PlaceScaled(st, m.Wugo, kRightClockLeft, 235, 0, 0);
   PlaceScaled(st, m.imgDizhu, 120, 590, 64, 64);
   m.imgDizhu.picture = kPictureLandlord;
   for (Control& frame : m.imgWugokuang) frame.picture = kPictureWildFrame;
-  PlaceScaled(st, m.Number[0], 494, 454, 18, 24);
-  PlaceScaled(st, m.Number[1], 512, 454, 18, 24);
+  // The seconds, large and bold in the middle of the clock's plate.
+  for (Control& digits : m.Number) {
+    PlaceScaled(st, digits, 800 + kClockNumberLeft, 550 + kClockNumberTop, kClockNumberWidth, kClockNumberHeight);
+    digits.fontsize = full ? 18 : 14;
+    digits.fontbold = true;
+    digits.alignment = kAlignCentre;
+  }
   // The scores on the top rail, light on the dark wood, each after its words.
   PlaceScaled(st, m.imgDifen, 700, 12, 50, 20);
   PlaceScaled(st, m.lblDifen, 750, 12, 90, 20);
@@ -226,10 +265,10 @@ void LayoutSecondPass(Client& c) {
   m.WebBrowser2.height = m.imgAd2.height;
   m.Bird.visible = m.imgAd2.visible = false;
 
-  // The speech bubbles of the left and right seats, above their heads, leaning towards the middle.
+  // The speech bubbles of the left and right seats, each placed for its picture when it is shown.
   m.Speak[1].exists = m.Speak[2].exists = true;
-  PlaceScaled(st, m.Speak[1], 96, 52, kBubbleWidth, kBubbleHeight);
-  PlaceScaled(st, m.Speak[2], 1024 - 96 - kBubbleWidth, 52, kBubbleWidth, kBubbleHeight);
+  PlaceBubble(st, m.Speak[1], 1, kPassBubbleId);
+  PlaceBubble(st, m.Speak[2], 2, kPassBubbleId + 3);
   // The fans of the hidden hands beside the heads, at the size of a dealt hand: below the landlord
   // marks and the advert panels, the right fan leaving room for the widest fan before the right head.
   const DesignSize dealt = kFanSizes[0][16];

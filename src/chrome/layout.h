@@ -42,8 +42,22 @@ inline constexpr std::array<DesignSize, 20> kFanSizes[2] = {
     {{{78, 103}, {86, 106}, {94, 110}, {102, 113}, {110, 117}, {118, 120}, {126, 124}, {134, 127}, {142, 131}, {150, 134},
       {158, 138}, {166, 141}, {174, 145}, {182, 148}, {190, 152}, {198, 155}, {206, 159}, {214, 162}, {222, 166}, {230, 169}}},
 };
-// The box of a speech bubble, in design pixels.
-inline constexpr double kBubbleWidth = 134, kBubbleHeight = 120;
+// The speech bubbles' pictures (ids 218..238) at their own sizes, in design pixels: each bubble is
+// shown at the size of its picture.
+inline constexpr int kFirstBubblePictureId = 218, kLastBubblePictureId = 238;
+DesignSize BubbleSize(int pictureId);
+// Puts the bubble of seat s (1 left, 2 right) with picture `pictureId` in its place: between the side
+// seat's fan and the middle of the table, its tail towards the seat, its lower corner on that side
+// fixed whatever its size.
+void PlaceBubble(const TableState& st, Control& bubble, int s, int pictureId);
+
+// The turn clock: a small alarm clock with a plate for the seconds on its right. The seconds label
+// lies on the plate, 48 right of the clock's left edge and 5 below its top.
+inline constexpr double kClockWidth = 100, kClockHeight = 44;
+inline constexpr double kClockNumberLeft = 48, kClockNumberTop = 5, kClockNumberWidth = 48, kClockNumberHeight = 34;
+// Where the right seat's clock lies: the caption picture `Wugo` (which has no picture of its own in
+// our set; the label `lblWild` says what the wild cards are) marks it, at the right edge of the table.
+inline constexpr double kRightClockLeft = 1024 - kClockWidth;
 
 // Places a table control from design pixels, scaled.
 void PlaceScaled(const TableState& st, Control& ctl, double x, double y, double w, double h);

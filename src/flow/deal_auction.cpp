@@ -26,7 +26,6 @@ using wire::from_server::BidEvent;
 constexpr int kNoBidButton = 3;
 constexpr int kBackStyleWealth = 10000;
 constexpr int kOpponentFans = 2;  // shanImage 0 left, 1 right
-constexpr int kFirstBubblePicture = 218;
 
 // Bubble pictures of the left (s 1) and right (s 2) seats.
 int BidBubble(int s, int bid) { return (bid == 10 ? 230 : 231) + 3 * s; }
@@ -202,8 +201,8 @@ void PlaceClock(Client& c, int s) {
     case 1: m.Time_Img.left = 0, m.Time_Img.top = 235 * sy; break;
     default: m.Time_Img.left = m.Wugo.left, m.Time_Img.top = 235 * sy; break;
   }
-  m.Number[0].left = m.Time_Img.left + 48 * sx;
-  m.Number[0].top = m.Time_Img.top + 5 * sy;
+  m.Number[0].left = m.Time_Img.left + kClockNumberLeft * sx;
+  m.Number[0].top = m.Time_Img.top + kClockNumberTop * sy;
 }
 
 void StartClock(Client& c, int seconds) {
@@ -212,16 +211,19 @@ void StartClock(Client& c, int seconds) {
   ShowCountdown(c, kClockGreen);
   m.Number[0].visible = true;
   m.Time_Img.visible = true;
-  m.BringToFront(m.Number[0]);
+  // The seconds lie on the clock's plate, so they come to the front after it.
   m.BringToFront(m.Time_Img);
+  m.BringToFront(m.Number[0]);
 }
 
 void ShowBubble(Client& c, int s, int picture) {
   MainForm& m = c.forms.main;
   AuctionState& a = c.st.auction;
   if (s != 0 && picture != 0) {
-    LoadPicture(m.Speak[std::size_t(s)], c.st.pictures.BubblePictureIds, picture - kFirstBubblePicture);
-    m.Speak[std::size_t(s)].visible = true;
+    Control& bubble = m.Speak[std::size_t(s)];
+    LoadPicture(bubble, c.st.pictures.BubblePictureIds, picture - kFirstBubblePictureId);
+    PlaceBubble(c.st, bubble, s, picture);
+    bubble.visible = true;
   }
   ArmTask(c.st, BubbleTask, true);
   if (a.BubbleSeat > 0 && a.BubbleSeat < kSeatCount && a.BubbleSeat != s) m.Speak[std::size_t(a.BubbleSeat)].visible = false;

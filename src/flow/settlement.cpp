@@ -131,6 +131,9 @@ void StartReadyCountdown(Client& c) {
   StartClock(c, kReadySeconds);
   m.lblBeishu.visible = false;
   m.lblDifen.visible = false;
+  // The words before them go with them.
+  m.imgBeishu.visible = false;
+  m.imgDifen.visible = false;
 }
 
 }  // namespace

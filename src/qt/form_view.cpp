@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStaticText>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
@@ -256,6 +257,7 @@ void FormView::LookOf(std::vector<Look>& out) const {
       h = Mix(h, std::uint64_t(c.fixedPitch));
       h = Mix(h, std::uint64_t(std::int64_t(c.topindex)));
       h = Mix(h, c.caption);
+      h = Mix(h, std::uint64_t(c.fontbold) | std::uint64_t(c.alignment) << 1);
       for (const auto& item : c.items) h = Mix(h, item);
       h = Mix(h, std::uint64_t(c.items.size()));
     }
@@ -266,25 +268,21 @@ void FormView::LookOf(std::vector<Look>& out) const {
 
 void FormView::paintEvent(QPaintEvent* ev) {
   QPainter p(this);
-  const QRect exposed = ev->rect();
+  // Only what lies in the parts being repainted is drawn, tested against each part: a few changes far
+  // apart (a hand, a label at the top) would otherwise draw everything between them.
+  painting_ = ev->region();
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF all = rect();
   if (const auto* main = table_ ? dynamic_cast<const MainForm*>(&form_) : nullptr) {
     PaintWindowFrame(p, all, *main);
   } else {
-    QLinearGradient g(all.topLeft(), all.bottomLeft());
-    g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
-    g.setColorAt(1, QColor(0x16, 0x2b, 0x22));
-    p.fillRect(all, g);
-    p.setPen(QPen(QColor(0xc9, 0xa4, 0x4c), 2));
-    p.drawRect(all.adjusted(1, 1, -1, -1));
+    DrawInBands(p, QPoint(0, 0), SmallWindowBackground(size()));
   }
   std::vector<std::tuple<int, int, std::string, const Control*>> order;
   int seq = 0;
   form_.ForEachControl([&](const std::string& name, int, Control& c) {
-    // Only what lies in the part being repainted is drawn; the painter clips the rest anyway.
-    if (c.exists && c.visible && c.HasGeometry() && RectOf(c).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(exposed))
+    if (c.exists && c.visible && c.HasGeometry() && painting_.intersects(RectOf(c).toAlignedRect().adjusted(-1, -1, 1, 1)))
       order.emplace_back(c.z, seq++, name, &c);
   });
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
@@ -296,13 +294,29 @@ void FormView::paintEvent(QPaintEvent* ev) {
   for (const auto& [z, s, name, c] : order) PaintControl(p, name, *c);
 }
 
+const QStaticText& FormView::LaidOut(const QString& text, const QFont& font) {
+  // A list's lines come back on every repaint and often from round to round (the sheet's headers,
+  // the system messages): each is laid out once. A long session's many lines do not pile up.
+  if (laidOut_.size() > 1024) laidOut_.clear();
+  const auto key = qMakePair(text, qHash(font));
+  auto it = laidOut_.find(key);
+  if (it == laidOut_.end()) {
+    QStaticText line(text);
+    line.setTextFormat(Qt::PlainText);
+    line.setPerformanceHint(QStaticText::AggressiveCaching);
+    line.prepare(QTransform(), font);
+    it = laidOut_.insert(key, line);
+  }
+  return *it;
+}
+
 void FormView::PaintControl(QPainter& p, const std::string& name, const Control& c) {
   const QRectF r = RectOf(c);
   switch (c.kind) {
     case ControlKind::PictureBox:
     case ControlKind::Image: {
       if (name == "Pic1") {
-        PaintTable(p, r, c.picture);
+        PaintTable(p, r, c.picture, painting_);
       } else if (c.picture) {
         // On whole pixels, from a copy already at the control's size: a plain copy to the screen.
         const QRect box = r.toAlignedRect();
@@ -314,14 +328,27 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
     case ControlKind::Label: {
       p.setFont(FontOf(c));
       p.setPen(QColor(QRgb(c.forecolor)));
-      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(c.caption));
+      if (c.fontbold) {
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.setFont(bold);
+      }
+      if (c.caption.empty()) break;
+      // One line, laid out once, set in its box as the label's alignment says and cut at its edges.
+      const QStaticText& line = LaidOut(QString::fromStdString(c.caption), p.font());
+      const QSizeF size = line.size();
+      const double x = c.alignment == kAlignCentre  ? r.left() + (r.width() - size.width()) / 2
+                       : c.alignment == kAlignRight ? r.right() - size.width()
+                                                    : r.left();
+      p.save();
+      p.setClipRect(r, Qt::IntersectClip);
+      p.drawStaticText(QPointF(x, r.top() + (r.height() - size.height()) / 2), line);
+      p.restore();
       break;
     }
     case ControlKind::ListBox: {
       if (c.items.empty() && name == "Sysmsg") break;
-      QPainterPath path;
-      path.addRoundedRect(r, 4, 4);
-      p.fillPath(path, QColor(0, 0, 0, 110));
+      DrawInBands(p, r.toAlignedRect().topLeft(), ListBackground(r.toAlignedRect().size()));
       const QFont f = FontOf(c);
       p.setFont(f);
       p.setPen(QColor(QRgb(c.forecolor)));
@@ -332,12 +359,14 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       // for it ends in an ellipsis.
       const int rows = std::max(1, int((r.height() + 1) / lineH));
       const int top = std::clamp(c.topindex, 0, std::max(0, int(c.items.size()) - rows));
+      p.save();
+      p.setClipRect(QRectF(r.left() + 6, r.top(), r.width() - 8, r.height()), Qt::IntersectClip);
       for (std::size_t i = std::size_t(top); i < c.items.size() && y + lineH <= r.bottom() + 2; ++i) {
         const QString line = fm.elidedText(QString::fromStdString(c.items[i]), Qt::ElideRight, r.width() - 8);
-        p.drawText(QRectF(r.left() + 6, y, r.width() - 8, lineH), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   line);
+        p.drawStaticText(QPointF(r.left() + 6, y + 1), LaidOut(line, p.font()));
         y += lineH;
       }
+      p.restore();
       break;
     }
     default: break;

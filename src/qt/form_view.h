@@ -1,8 +1,11 @@
 // Shows one window of the model on screen and turns a person's input on it into input events.
 #pragma once
+#include <QHash>
 #include <QLineEdit>
+#include <QStaticText>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -56,6 +59,8 @@ class FormView : public QWidget {
   void Emit(InputKind kind, const Hit& hit, Qt::MouseButton button = Qt::LeftButton);
   void EmitKey(const std::string& control, const QKeyEvent* ev);
   void PaintControl(QPainter& p, const std::string& name, const Control& c);
+  // A line of text laid out for `font`, kept for the next paint.
+  const QStaticText& LaidOut(const QString& text, const QFont& font);
   void StartMove();
 
   Form& form_;
@@ -79,6 +84,8 @@ class FormView : public QWidget {
   };
   void LookOf(std::vector<Look>& out) const;
   std::vector<Look> looks_;
+  QHash<QPair<QString, size_t>, QStaticText> laidOut_;
+  QRegion painting_;  // the parts of the window the paint under way repaints
   std::vector<Look> next_;
   Hit pressed_;
   bool syncing_ = false;

@@ -1,7 +1,9 @@
 #include "qt/pictures.h"
 
 #include <QHash>
+#include <QLinearGradient>
 #include <algorithm>
+#include <functional>
 #include <QPainterPath>
 #include <QRadialGradient>
 
@@ -41,14 +43,60 @@ QPixmap PictureSized(int id, QSize size) {
   return scaled;
 }
 
-void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture) {
+namespace {
+
+// A picture of this size painted once by `paint` (on a clear pixmap), then only copied.
+QPixmap PaintedOnce(QHash<QPair<int, int>, QPixmap>& cache, QSize size, const std::function<void(QPainter&, QRectF)>& paint) {
+  const auto key = qMakePair(size.width(), size.height());
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  QPixmap pm(size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+  p.end();
+  cache.insert(key, pm);
+  return pm;
+}
+
+}  // namespace
+
+QPixmap SmallWindowBackground(QSize size) {
+  static QHash<QPair<int, int>, QPixmap> cache;
+  return PaintedOnce(cache, size, [](QPainter& p, QRectF all) {
+    QLinearGradient g(all.topLeft(), all.bottomLeft());
+    g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
+    g.setColorAt(1, QColor(0x16, 0x2b, 0x22));
+    p.fillRect(all, g);
+    p.setPen(QPen(QColor(0xc9, 0xa4, 0x4c), 2));
+    p.drawRect(all.adjusted(1, 1, -1, -1));
+  });
+}
+
+QPixmap ListBackground(QSize size) {
+  static QHash<QPair<int, int>, QPixmap> cache;
+  return PaintedOnce(cache, size, [](QPainter& p, QRectF all) {
+    QPainterPath path;
+    path.addRoundedRect(all, 4, 4);
+    p.fillPath(path, QColor(0, 0, 0, 110));
+  });
+}
+
+void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture, const QRegion& parts) {
   if (picture) {
     QPixmap pm = Picture(*picture);
     if (!pm.isNull()) {
-      // At the reduced scale the small table is painted at its own size from the corner.
-      if (*picture == kPictureTableSmall || QSizeF(pm.size()) == r.size())
-        DrawInBands(p, r.topLeft().toPoint(), pm);
-      else
+      // At the reduced scale the small table is painted at its own size from the corner. Only the
+      // parts repainted are copied, each on its own.
+      if (*picture == kPictureTableSmall || QSizeF(pm.size()) == r.size()) {
+        const QPoint at = r.topLeft().toPoint();
+        for (const QRect& part : parts) {
+          const QRect from = part.translated(-at).intersected(pm.rect());
+          for (int y = from.top(); y <= from.bottom(); y += kBandLines)
+            p.drawPixmap(at + QPoint(from.left(), y), pm, QRect(from.left(), y, from.width(), std::min(kBandLines, from.bottom() + 1 - y)));
+        }
+      } else
         p.drawPixmap(r, pm, QRectF(pm.rect()));
       return;
     }

@@ -19,8 +19,14 @@ void DrawInBands(QPainter& p, QPoint at, const QPixmap& pm);
 void FillInBands(QPainter& p, const QRect& r, const QColor& colour);
 // The picture with this id scaled to `size` (smoothly, once), or a null pixmap.
 QPixmap PictureSized(int id, QSize size);
-// The play area with its table picture (a drawn felt when the picture is missing).
-void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture);
+// The play area with its table picture (a drawn felt when the picture is missing), where it lies in
+// `parts` of the window.
+void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture, const QRegion& parts);
+// The background of a small window (the boards, the dialogs) of this size: a dark green gradient in
+// a gold line, painted once per size.
+QPixmap SmallWindowBackground(QSize size);
+// The shaded box under a list's lines, of this size, painted once per size.
+QPixmap ListBackground(QSize size);
 // The table window's frame and title strip, painted from the skin picture as the model places it.
 void PaintWindowFrame(QPainter& p, const QRectF& r, const MainForm& m);
 

@@ -9,6 +9,9 @@ namespace zandorel {
 
 enum class ControlKind { Image, Label, PictureBox, ListBox, TextBox, Timer, Browser, Socket };
 
+// How a label sets its caption in its box.
+inline constexpr int kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2;
+
 struct Control {
   ControlKind kind = ControlKind::Image;
   bool exists = true;  // false for an element of a control array that is not loaded
@@ -27,6 +30,8 @@ struct Control {
   std::string text;                  // text boxes
   int interval = 0;                  // timers, milliseconds
   bool topmost = false;
+  bool fontbold = false;
+  int alignment = kAlignLeft;  // labels: kAlignLeft, kAlignRight or kAlignCentre
   bool twips = false;  // placed on the window itself (frame, chrome, play area) rather than on the table
 
   bool HasCaption() const { return kind == ControlKind::Label; }

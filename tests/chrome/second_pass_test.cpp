@@ -58,7 +58,7 @@ TEST(SecondPass, CardArraysCopyTheirPrototypes) {
     for (std::size_t s = 1; s < 3; ++s) {
       EXPECT_TRUE(m.Speak[s].exists);
       EXPECT_FALSE(m.Speak[s].visible);
-      EXPECT_EQ(m.Speak[s].width, 134 * k.s);
+      EXPECT_EQ(m.Speak[s].width, 89 * k.s) << "placed for the pass bubble until a bubble is shown";
     }
   }
 }

@@ -55,7 +55,7 @@ void Tables(std::vector<PictureRecipe>& out) {
     Add(out, kClose + f, {19, 17}, [f](QPainter& p, QSizeF s) { PaintChromeButton(p, s, Chrome::Close, ChromeFace(f)); });
   }
   Add(out, kLandlord, {64, 64}, [](QPainter& p, QSizeF s) { PaintLandlordMarker(p, s); });
-  Add(out, kTurnClock, {60, 60}, [](QPainter& p, QSizeF s) { PaintTurnClock(p, s); });
+  Add(out, kTurnClock, {100, 44}, [](QPainter& p, QSizeF s) { PaintTurnClock(p, s); });
   Add(out, kWildFrame, {80, 108}, [](QPainter& p, QSizeF s) { PaintWildFrame(p, s); });
 }
 

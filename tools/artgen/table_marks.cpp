@@ -108,9 +108,23 @@ void PaintLandlordMarker(QPainter& p, QSizeF size) {
 }
 
 void PaintTurnClock(QPainter& p, QSizeF size) {
+  // Laid out on a 100 × 44 design: the clock in the square on the left, the plate for the seconds
+  // (from x 46, where the seconds label lies) on the right.
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size.width() / 60.0, size.height() / 60.0);
+  p.scale(size.width() / 100.0, size.height() / 44.0);
+  // The plate: dark glass in a gold rim, so that green and red figures stand out on it.
+  const QRectF plate(46, 3, 52, 38);
+  QPainterPath platePath;
+  platePath.addRoundedRect(plate, 7, 7);
+  p.fillPath(platePath.translated(1, 1.5), QColor(0, 0, 0, 90));
+  QLinearGradient glass(plate.topLeft(), plate.bottomLeft());
+  glass.setColorAt(0, QColor(0x2E, 0x26, 0x1E));
+  glass.setColorAt(1, QColor(0x0E, 0x0A, 0x08));
+  p.fillPath(platePath, glass);
+  p.strokePath(platePath, QPen(QColor(0xD8, 0xAE, 0x4E), 1.6));
+  // The clock, drawn on a 60-unit square fitted into 44.
+  p.scale(44.0 / 60.0, 44.0 / 60.0);
   const QPointF c(30, 33);
   // Bells and feet.
   QLinearGradient bell(0, 4, 0, 16);
@@ -139,14 +153,20 @@ void PaintTurnClock(QPainter& p, QSizeF size) {
   p.setBrush(face);
   p.setPen(QPen(QColor(0xC9, 0x9A, 0x3C), 1.2));
   p.drawEllipse(c, 18.5, 18.5);
-  // Hour marks round the rim; the middle stays clear for the seconds.
+  // Hour marks round the rim, and the hands at ten past ten.
   p.setPen(QPen(QColor(0x5A, 0x4A, 0x3A), 1.3, Qt::SolidLine, Qt::RoundCap));
   for (int k = 0; k < 12; ++k) {
     double a = k * M_PI / 6;
     double r0 = k % 3 == 0 ? 13.5 : 15.2;
     p.drawLine(c + QPointF(std::sin(a), -std::cos(a)) * r0, c + QPointF(std::sin(a), -std::cos(a)) * 16.8);
   }
+  p.setPen(QPen(QColor(0x2A, 0x20, 0x18), 2.2, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c, c + QPointF(std::sin(-M_PI / 3), -std::cos(-M_PI / 3)) * 9.5);
+  p.setPen(QPen(QColor(0x2A, 0x20, 0x18), 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c, c + QPointF(std::sin(M_PI / 3), -std::cos(M_PI / 3)) * 13);
   p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xC8, 0x1A, 0x22));
+  p.drawEllipse(c, 2, 2);
   p.setBrush(QColor(255, 255, 255, 150));
   p.drawEllipse(c + QPointF(-9, -11), 5, 2.6);
   p.restore();

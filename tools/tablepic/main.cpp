@@ -1,7 +1,10 @@
-// Draws the table in the middle of a round at both scales, with the client's own view, to PNG files,
-// and the windows beside it as a player sees them over the table.
-//   zandorel-tablepic [FOLDER]    writes into FOLDER (default docs), for each scale S (1.0 and 0.78):
-//     table-S.png         the table in the middle of a round
+// Draws the table as a player sees it, with the client's own view, to PNG files, each window that
+// shows painted over the table where it stands on the screen.
+//   zandorel-tablepic [FOLDER]    writes into FOLDER (default docs):
+//     table-1.0.png, table-0.78.png   a round in play, played through the client: the own turn open
+//                                     against a pair with a wild card, after a bomb
+//     settlement-1.0.png              the end of that round: a hand revealed and the score sheet
+//   and for each scale S (1.0 and 0.78):
 //     information-S.png   the player card of the left seat, the pointer on its head
 //     score-S.png         the record board after the fifth round's settlement
 //     hero-S.png          the hero board after five rounds
@@ -11,11 +14,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cstdio>
+#include <exception>
 #include <functional>
 
-#include "demo_table.h"
 #include "flow/side_windows.h"
 #include "qt/form_view.h"
+#include "tablepic/demo_boards.h"
+#include "tablepic/demo_table.h"
 
 namespace {
 
@@ -58,12 +63,26 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QDir folder(argc > 1 ? argv[1] : "docs");
+  int status = 0;
+  try {
+    for (const bool small : {false, true}) {
+      zandorel::DemoTable table(small);
+      table.PlayToOwnTurn();
+      if (!Save(Screen(table.client()), folder, small ? "table-0.78.png" : "table-1.0.png")) status = 1;
+      if (small) continue;
+      table.PlayToSettlement();
+      if (!Save(Screen(table.client()), folder, "settlement-1.0.png")) status = 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+
   struct Scene {
     const char* name;
     std::function<void(Client&, bool)> build;
   };
   const Scene scenes[] = {
-      {"table", [](Client& c, bool small) { zandorel::BuildDemoTable(c, small); }},
       {"information",
        [](Client& c, bool small) {
          zandorel::BuildDemoSeats(c, small, false);
@@ -82,7 +101,6 @@ int main(int argc, char** argv) {
          zandorel::AddDemoChat(c);
        }},
   };
-  int status = 0;
   for (const Scene& scene : scenes)
     for (const bool small : {false, true}) {
       Client c{zandorel::Ports{}};
