@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -80,6 +81,7 @@ GameServer::~GameServer() {
 }
 
 double GameServer::Now() const {
+  if (config_.clock) return config_.clock();
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -188,12 +190,23 @@ void GameServer::Accept(int listenFd, bool web) {
     }
     const int one = 1;
     if (!web) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    Conn c;
-    c.fd = fd;
-    c.web = web;
-    c.deadline = Now() + (web ? kWebSeconds : config_.loginSeconds);
-    conns_[fd] = std::move(c);
+    Adopt(fd, web);
   }
+}
+
+void GameServer::Adopt(int fd, bool web) {
+  Conn c;
+  c.fd = fd;
+  c.web = web;
+  c.deadline = Now() + (web ? kWebSeconds : config_.loginSeconds);
+  if (!config_.recordDir.empty() && !web) c.recordId = nextRecordId_++;
+  conns_[fd] = std::move(c);
+}
+
+void GameServer::Record(const Conn& c, const char* direction, const void* bytes, std::size_t size) const {
+  if (c.recordId == 0) return;
+  std::ofstream out(config_.recordDir + "/" + std::to_string(c.recordId) + direction, std::ios::binary | std::ios::app);
+  out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
 
 void GameServer::ReadFrom(Conn& c) {
@@ -215,6 +228,7 @@ void GameServer::ReadFrom(Conn& c) {
     }
     return;
   }
+  Record(c, ".in", buffer, static_cast<std::size_t>(n));
   c.in.insert(c.in.end(), buffer, buffer + n);
   std::size_t at = 0;
   const int fd = c.fd;
@@ -247,6 +261,7 @@ void GameServer::Refuse(Conn& c, const Packet& answer) {
 }
 
 void GameServer::Queue(Conn& c, const Packet& p) {
+  Record(c, ".out", p.bytes.data(), p.bytes.size());
   c.out.append(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
 }
 
