@@ -205,7 +205,9 @@ void GameServer::Adopt(int fd, bool web) {
 
 void GameServer::Record(const Conn& c, const char* direction, const void* bytes, std::size_t size) const {
   if (c.recordId == 0) return;
-  std::ofstream out(config_.recordDir + "/" + std::to_string(c.recordId) + direction, std::ios::binary | std::ios::app);
+  // Named by process and connection, so that the servers of several runs can share one folder.
+  const std::string name = std::to_string(::getpid()) + "-" + std::to_string(c.recordId) + direction;
+  std::ofstream out(config_.recordDir + "/" + name, std::ios::binary | std::ios::app);
   out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
 
@@ -260,6 +262,13 @@ void GameServer::Refuse(Conn& c, const Packet& answer) {
   c.deadline = Now() + kRetireSeconds;
 }
 
+void GameServer::CloseForBadInput(Conn& c, const std::string& what) {
+  Log("connection closed: " + (c.account.empty() ? std::string("(no login)") : c.account) + " sent " + what);
+  c.retired = true;
+  c.in.clear();
+  c.closeWhenSent = true;
+}
+
 void GameServer::Queue(Conn& c, const Packet& p) {
   Record(c, ".out", p.bytes.data(), p.bytes.size());
   c.out.append(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
@@ -289,7 +298,7 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
     else if (type == msg::ReconnectRequest)
       Relogin(c, p);
     else
-      c.closeWhenSent = true;
+      CloseForBadInput(c, "a packet of type " + std::to_string(type) + " before the login");
     return;
   }
   auto s = sessions_.find(c.account);
@@ -299,13 +308,22 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
   Table& table = *t->second;
   const int seat = s->second.seat;
   const double now = Now();
+  // A packet that does not decode, or of a type no client sends, comes from a broken or hostile
+  // client: its connection ends (the seat waits as for any lost link) and nothing of it is applied.
+  auto malformed = [&] { CloseForBadInput(c, "a malformed packet of type " + std::to_string(type)); };
   switch (type) {
     case msg::Bid:
-      if (auto bid = wire::Decode<received::Bid>(p)) table.Bid(seat, bid->bid, now);
+      if (auto bid = wire::Decode<received::Bid>(p))
+        table.Bid(seat, bid->bid, now);
+      else
+        return malformed();
       break;
     case msg::Play:
-      if (auto play = wire::Decode<received::Play>(p))
+      if (auto play = wire::Decode<received::Play>(p)) {
         if (auto claim = ClaimOf(*play)) table.Play(seat, *claim, now);
+      } else {
+        return malformed();
+      }
       break;
     case msg::SeatStatus:
       if (auto status = wire::Decode<received::SeatStatus>(p)) {
@@ -315,15 +333,25 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
           Log("leave: " + c.account);
           table.Leave(seat, now);
         }
+      } else {
+        return malformed();
       }
       break;
     case msg::ChatSend:
-      if (auto chat = wire::Decode<received::ChatSend>(p); chat && now - c.lastChat >= config_.chatGapSeconds) {
-        c.lastChat = now;
-        table.Chat(seat, chat->text);
+      if (auto chat = wire::Decode<received::ChatSend>(p)) {
+        if (now - c.lastChat >= config_.chatGapSeconds) {
+          c.lastChat = now;
+          table.Chat(seat, chat->text);
+        }
+      } else {
+        return malformed();
       }
       break;
-    default: break;  // KeepAlive and anything else: the link is alive, nothing to do
+    case msg::KeepAlive:
+    case msg::EnterTable:
+    case msg::ReconnectRequest:
+      break;  // the link is alive; a second login on a logged-in link changes nothing
+    default: return malformed();
   }
   Drain(table);
 }
@@ -465,6 +493,8 @@ void GameServer::DropConn(int fd) {
   auto it = conns_.find(fd);
   if (it == conns_.end()) return;
   const std::string account = it->second.account;
+  // A link closed for bad input has had its line in the log already.
+  const bool logged = it->second.retired;
   ::close(fd);
   conns_.erase(it);
   if (account.empty()) return;
@@ -473,7 +503,7 @@ void GameServer::DropConn(int fd) {
   s->second.fd = -1;
   auto t = tables_.find(s->second.table);
   if (t == tables_.end()) return;
-  Log("link lost: " + account);
+  if (!logged) Log("link lost: " + account);
   t->second->LinkLost(s->second.seat, Now());
   Drain(*t->second);
 }

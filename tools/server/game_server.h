@@ -32,8 +32,8 @@ struct ServerConfig {
   // Seconds on a steady clock; empty for the system's. Harnesses that drive the server without
   // waiting (the fuzz targets) set their own.
   std::function<double()> clock;
-  // When set, every game connection's bytes are written to <recordDir>/<n>.in (what the client
-  // sent) and <n>.out (what it was sent): real traffic for the fuzz targets' seeds.
+  // When set, every game connection's bytes are written to <recordDir>/<pid>-<n>.in (what the
+  // client sent) and <pid>-<n>.out (what it was sent): real traffic for the fuzz targets' seeds.
   std::string recordDir;
 };
 
@@ -96,6 +96,8 @@ class GameServer {
   void WriteTo(Conn& c);
   void Queue(Conn& c, const Packet& p);
   void Refuse(Conn& c, const Packet& answer);
+  // Ends a connection whose input breaks the protocol, with one line in the log.
+  void CloseForBadInput(Conn& c, const std::string& what);
   void HandlePacket(Conn& c, const Packet& p);
   void Login(Conn& c, const Packet& p);
   void Relogin(Conn& c, const Packet& p);
