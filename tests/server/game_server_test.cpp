@@ -467,6 +467,35 @@ TEST_F(GameServerTest, BadInputClosesOnlyItsConnectionWithOneLogLineAndLeavesThe
   }
 }
 
+// Found by fuzzing: a leave releases the link and empties what had been read from it, and the
+// packets behind it in the same read were then taken from beyond the emptied buffer.
+TEST_F(GameServerTest, PacketsBehindALeaveInOneReadAreNotRead) {
+  struct Case {
+    const char* name;
+    std::uint8_t behind;  // type of the packets that follow the leave
+  };
+  const Case cases[] = {{"keep-alives", msg::KeepAlive}, {"readies", msg::SeatStatus}, {"an unknown type", 99}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Start(Quick());
+    ScriptedPlayer ann(server->port(), "ann");
+    ann.Login();
+    ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
+    std::vector<std::uint8_t> burst;
+    auto append = [&](const Packet& p) { burst.insert(burst.end(), p.bytes.begin(), p.bytes.end()); };
+    append(wire::from_client::Encode(wire::from_client::SeatStatus{ann.mask, false}));
+    Packet behind = Packet::OfType(k.behind);
+    behind[15] = 1;
+    for (int i = 0; i < 3; ++i) append(behind);
+    ann.link->SendRaw(burst.data(), burst.size());
+    // The leave is taken, nothing behind it (a ready would keep the table): the table closes.
+    EXPECT_TRUE(Until([&] { return server->TableCount() == 0; }, 5));
+    ScriptedPlayer bob(server->port(), "bob");
+    bob.Login();
+    EXPECT_TRUE(Until([&] { return bob.Got<sent::SeatInfo>().size() == 3; }, 5, {&bob}));
+  }
+}
+
 TEST_F(GameServerTest, APacketBeforeTheLoginClosesTheLinkWithOneLogLine) {
   LogCapture log;
   Start(Quick());

@@ -231,6 +231,7 @@ void GameServer::ReadFrom(Conn& c) {
     return;
   }
   Record(c, ".in", buffer, static_cast<std::size_t>(n));
+  if (c.retired) return;  // refused, released or closed: nothing more is read from it
   c.in.insert(c.in.end(), buffer, buffer + n);
   std::size_t at = 0;
   const int fd = c.fd;
@@ -239,7 +240,8 @@ void GameServer::ReadFrom(Conn& c) {
     std::copy_n(c.in.begin() + static_cast<std::ptrdiff_t>(at), kPacketSize, p.bytes.begin());
     at += kPacketSize;
     HandlePacket(c, p);
-    if (conns_.find(fd) == conns_.end() || c.closeWhenSent) return;
+    // A packet may have released the link (a leave, a refusal), which empties what it had read.
+    if (conns_.find(fd) == conns_.end() || c.closeWhenSent || c.retired) return;
   }
   c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(at));
 }
