@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,6 +26,8 @@ inline constexpr std::int64_t kFuzzTicketExpiry = 4102444800;  // 2100-01-01
 class ServerHarness {
  public:
   ServerHarness() {
+    // The server's log line per event would cost more than the event; nothing is read from it.
+    std::cerr.rdbuf(nullptr);
     std::string error;
     store_ = server::AccountStore::Open(":memory:", error);
     server::ServerConfig config;
