@@ -5,12 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zandorel::fuzz;
-  FakeTable t;
-  if (!t.Start()) return 0;
   Records in(data, size);
-  RunTable([&] {
-    t.Advance(100);  // connected, login sent
-    DeliverArrivals(t, in);
-  });
+  OnConnectedTable([&](FakeTable& t) { DeliverArrivals(t, in); });
   return 0;
 }

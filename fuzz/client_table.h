@@ -22,6 +22,17 @@ void RunTable(Steps steps) {
   }
 }
 
+// Runs `steps` on a table started on the direct route, once it has connected and sent the login.
+template <class Steps>
+void OnConnectedTable(Steps steps) {
+  FakeTable t;
+  if (!t.Start()) return;
+  RunTable([&] {
+    t.Advance(100);
+    steps(t);
+  });
+}
+
 // Arrival records until the input ends: [length][time][bytes]. Time byte 255 drops the link
 // instead of letting time pass (the reconnect path); any other value lets value × 10 ms pass after
 // the bytes arrived, so that pump ticks run between arrivals.

@@ -4,11 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zandorel::fuzz;
-  FakeTable t;
-  if (!t.Start()) return 0;
   Records in(data, size);
-  RunTable([&] {
-    t.Advance(100);
+  OnConnectedTable([&](FakeTable& t) {
     // Record: [message lo][message hi][wParam × 4][lParam × 4][time]; time 255 delivers the
     // server's acceptance of the login instead of letting time pass.
     while (!in.Done()) {
