@@ -52,7 +52,10 @@ void OnDragStripDown(Client& c, int button) {
 
 void InstallChromeInput(Client& c) {
   MainForm& m = c.forms.main;
-  for (auto [name, button] : {std::pair{"ImgMin", &m.ImgMin}, std::pair{"ImgClose", &m.ImgClose}}) {
+  for (const auto& entry : {std::pair{"ImgMin", &m.ImgMin}, std::pair{"ImgClose", &m.ImgClose}}) {
+    // Named copies rather than structured bindings, which clang 14 cannot capture.
+    const char* name = entry.first;
+    auto* button = entry.second;
     // Only element 0 is ever on show; the others hold faces.
     auto shown = [](const InputEvent& e) { return e.index <= 0; };
     c.input.On("MainForm", name, InputKind::MouseMove, [&c, button, shown](const InputEvent& e) {

@@ -6,7 +6,9 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <iostream>
 #include <random>
+#include <sstream>
 
 #include "loopback_client.h"
 #include "received.h"
@@ -408,6 +410,127 @@ TEST_F(GameServerTest, GarbageFromOneClientDisturbsNoOne) {
   ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann, &vandal}));
   ann.Ready();
   EXPECT_TRUE(Until([&] { return !ann.Got<sent::RoundResult>().empty(); }, 30, {&ann, &vandal}));
+}
+
+// Takes what the server logs while it lives.
+struct LogCapture {
+  LogCapture() : old(std::cerr.rdbuf(text.rdbuf())) {}
+  ~LogCapture() { std::cerr.rdbuf(old); }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(text.str());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+  std::ostringstream text;
+  std::streambuf* old;
+};
+
+TEST_F(GameServerTest, BadInputClosesOnlyItsConnectionWithOneLogLineAndLeavesTheBalance) {
+  struct Case {
+    const char* name;
+    std::function<Packet()> make;
+    bool closes;  // malformed: the link ends; refused: it stays and nothing changes
+  };
+  auto play = [](std::uint8_t sub, std::uint8_t count, std::uint8_t wilds) {
+    Packet p = Packet::OfType(msg::Play);
+    p[15] = sub;
+    p[16] = wilds;
+    p[17] = count;
+    return p;
+  };
+  const Case cases[] = {
+      {"a type no client sends", [] { return Packet::OfType(99); }, true},
+      {"a play with an unknown sub-code", [&] { return play(9, 1, 0); }, true},
+      {"a play of more cards than a hand holds", [&] { return play(2, 200, 0); }, true},
+      {"a play with more wild records than wild cards exist", [&] { return play(2, 1, 9); }, true},
+      {"a seat status with an unknown sub-code", [] {
+         Packet p = Packet::OfType(msg::SeatStatus);
+         p[15] = 7;
+         return p;
+       }, true},
+      {"a play of cards that are not in the hand", [&] {
+         Packet p = play(2, 1, 0);
+         p[18] = Single;
+         p[20] = 200;
+         return p;
+       }, false},
+      {"a bid out of turn", [] { return wire::from_client::Encode(wire::from_client::Bid{0, 3}); }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LogCapture log;
+    Start(Quick());
+    // Two players at two tables of bots, both in a round.
+    ScriptedPlayer ann(server->port(), "ann");
+    ann.Login();
+    ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
+    ScriptedPlayer bob(server->port(), "bob");
+    bob.Login();
+    ASSERT_TRUE(Until([&] { return bob.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann, &bob}));
+    ASSERT_EQ(server->TableCount(), 2u);
+    ann.Ready();
+    bob.Ready();
+    ASSERT_TRUE(Until([&] { return !ann.Got<sent::RoundStart>().empty() && !bob.Got<sent::RoundStart>().empty(); }, 10,
+                      {&ann, &bob}));
+    const std::int64_t annWealth = store->Find("ann")->wealth;
+    const std::size_t linesBefore = log.Lines().size();
+
+    ann.link->Send(k.make());
+    Until([] { return false; }, 0.2, {&bob});
+    EXPECT_EQ(!ann.link->Poll(), k.closes);
+    EXPECT_EQ(store->Find("ann")->wealth, annWealth);
+    const std::vector<std::string> lines = log.Lines();
+    std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end());
+    if (k.closes) {
+      ASSERT_EQ(added.size(), 1u);
+      EXPECT_NE(added[0].find("connection closed: ann sent a malformed packet of type"), std::string::npos) << added[0];
+    } else {
+      EXPECT_TRUE(added.empty());
+    }
+    // The other table plays its round to the end.
+    EXPECT_TRUE(Until([&] { return !bob.Got<sent::RoundResult>().empty(); }, 30, {&bob}));
+  }
+}
+
+// Found by fuzzing: a leave releases the link and empties what had been read from it, and the
+// packets behind it in the same read were then taken from beyond the emptied buffer.
+TEST_F(GameServerTest, PacketsBehindALeaveInOneReadAreNotRead) {
+  struct Case {
+    const char* name;
+    std::uint8_t behind;  // type of the packets that follow the leave
+  };
+  const Case cases[] = {{"keep-alives", msg::KeepAlive}, {"readies", msg::SeatStatus}, {"an unknown type", 99}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Start(Quick());
+    ScriptedPlayer ann(server->port(), "ann");
+    ann.Login();
+    ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
+    std::vector<std::uint8_t> burst;
+    auto append = [&](const Packet& p) { burst.insert(burst.end(), p.bytes.begin(), p.bytes.end()); };
+    append(wire::from_client::Encode(wire::from_client::SeatStatus{ann.mask, false}));
+    Packet behind = Packet::OfType(k.behind);
+    behind[15] = 1;
+    for (int i = 0; i < 3; ++i) append(behind);
+    ann.link->SendRaw(burst.data(), burst.size());
+    // The leave is taken, nothing behind it (a ready would keep the table): the table closes.
+    EXPECT_TRUE(Until([&] { return server->TableCount() == 0; }, 5));
+    ScriptedPlayer bob(server->port(), "bob");
+    bob.Login();
+    EXPECT_TRUE(Until([&] { return bob.Got<sent::SeatInfo>().size() == 3; }, 5, {&bob}));
+  }
+}
+
+TEST_F(GameServerTest, APacketBeforeTheLoginClosesTheLinkWithOneLogLine) {
+  LogCapture log;
+  Start(Quick());
+  LoopbackClient early(server->port());
+  early.Send(wire::from_client::Encode(wire::from_client::Bid{1, 3}));
+  EXPECT_TRUE(Until([&] { return !early.Poll(); }, 5));
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("connection closed: (no login) sent a packet of type 3 before the login"), std::string::npos);
 }
 
 TEST_F(GameServerTest, ServesTheWebPagesOnItsSecondPort) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -97,6 +98,7 @@ GameServer::~GameServer() {
 }
 
 double GameServer::Now() const {
+  if (config_.clock) return config_.clock();
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -205,12 +207,25 @@ void GameServer::Accept(int listenFd, bool web) {
     }
     const int one = 1;
     if (!web) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    Conn c;
-    c.fd = fd;
-    c.web = web;
-    c.deadline = Now() + (web ? kWebSeconds : config_.loginSeconds);
-    conns_[fd] = std::move(c);
+    Adopt(fd, web);
   }
+}
+
+void GameServer::Adopt(int fd, bool web) {
+  Conn c;
+  c.fd = fd;
+  c.web = web;
+  c.deadline = Now() + (web ? kWebSeconds : config_.loginSeconds);
+  if (!config_.recordDir.empty() && !web) c.recordId = nextRecordId_++;
+  conns_[fd] = std::move(c);
+}
+
+void GameServer::Record(const Conn& c, const char* direction, const void* bytes, std::size_t size) const {
+  if (c.recordId == 0) return;
+  // Named by process and connection, so that the servers of several runs can share one folder.
+  const std::string name = std::to_string(::getpid()) + "-" + std::to_string(c.recordId) + direction;
+  std::ofstream out(config_.recordDir + "/" + name, std::ios::binary | std::ios::app);
+  out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
 
 void GameServer::ReadFrom(Conn& c) {
@@ -232,6 +247,8 @@ void GameServer::ReadFrom(Conn& c) {
     }
     return;
   }
+  Record(c, ".in", buffer, static_cast<std::size_t>(n));
+  if (c.retired) return;  // refused, released or closed: nothing more is read from it
   c.in.insert(c.in.end(), buffer, buffer + n);
   std::size_t at = 0;
   const int fd = c.fd;
@@ -268,7 +285,15 @@ void GameServer::Refuse(Conn& c, const Packet& answer) {
   c.deadline = Now() + kRetireSeconds;
 }
 
+void GameServer::CloseForBadInput(Conn& c, const std::string& what) {
+  Log("connection closed: " + (c.account.empty() ? std::string("(no login)") : c.account) + " sent " + what);
+  c.retired = true;
+  c.in.clear();
+  c.closeWhenSent = true;
+}
+
 void GameServer::Queue(Conn& c, const Packet& p) {
+  Record(c, ".out", p.bytes.data(), p.bytes.size());
   c.out.append(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
 }
 
@@ -296,7 +321,7 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
     else if (type == msg::ReconnectRequest)
       Relogin(c, p);
     else
-      c.closeWhenSent = true;
+      CloseForBadInput(c, "a packet of type " + std::to_string(type) + " before the login");
     return;
   }
   auto s = sessions_.find(c.account);
@@ -306,13 +331,22 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
   Table& table = *t->second;
   const int seat = s->second.seat;
   const double now = Now();
+  // A packet that does not decode, or of a type no client sends, comes from a broken or hostile
+  // client: its connection ends (the seat waits as for any lost link) and nothing of it is applied.
+  auto malformed = [&] { CloseForBadInput(c, "a malformed packet of type " + std::to_string(type)); };
   switch (type) {
     case msg::Bid:
-      if (auto bid = wire::Decode<received::Bid>(p)) table.Bid(seat, bid->bid, now);
+      if (auto bid = wire::Decode<received::Bid>(p))
+        table.Bid(seat, bid->bid, now);
+      else
+        return malformed();
       break;
     case msg::Play:
-      if (auto play = wire::Decode<received::Play>(p))
+      if (auto play = wire::Decode<received::Play>(p)) {
         if (auto claim = ClaimOf(*play)) table.Play(seat, *claim, now);
+      } else {
+        return malformed();
+      }
       break;
     case msg::SeatStatus:
       if (auto status = wire::Decode<received::SeatStatus>(p)) {
@@ -322,15 +356,25 @@ void GameServer::HandlePacket(Conn& c, const Packet& p) {
           Log("leave: " + c.account);
           table.Leave(seat, now);
         }
+      } else {
+        return malformed();
       }
       break;
     case msg::ChatSend:
-      if (auto chat = wire::Decode<received::ChatSend>(p); chat && now - c.lastChat >= config_.chatGapSeconds) {
-        c.lastChat = now;
-        table.Chat(seat, chat->text, now);
+      if (auto chat = wire::Decode<received::ChatSend>(p)) {
+        if (now - c.lastChat >= config_.chatGapSeconds) {
+          c.lastChat = now;
+          table.Chat(seat, chat->text, now);
+        }
+      } else {
+        return malformed();
       }
       break;
-    default: break;  // KeepAlive and anything else: the link is alive, nothing to do
+    case msg::KeepAlive:
+    case msg::EnterTable:
+    case msg::ReconnectRequest:
+      break;  // the link is alive; a second login on a logged-in link changes nothing
+    default: return malformed();
   }
   Drain(table);
 }
@@ -472,6 +516,8 @@ void GameServer::DropConn(int fd) {
   auto it = conns_.find(fd);
   if (it == conns_.end()) return;
   const std::string account = it->second.account;
+  // A link closed for bad input has had its line in the log already.
+  const bool logged = it->second.retired;
   ::close(fd);
   conns_.erase(it);
   if (account.empty()) return;
@@ -480,7 +526,7 @@ void GameServer::DropConn(int fd) {
   s->second.fd = -1;
   auto t = tables_.find(s->second.table);
   if (t == tables_.end()) return;
-  Log("link lost: " + account);
+  if (!logged) Log("link lost: " + account);
   t->second->LinkLost(s->second.seat, Now());
   Drain(*t->second);
 }

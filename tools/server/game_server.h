@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,12 @@ struct ServerConfig {
   std::size_t maxConnections = 1000;
   std::size_t maxTables = 1000;
   std::size_t maxQueuedBytes = 1 << 20;  // a client that reads nothing is dropped past this
+  // Seconds on a steady clock; empty for the system's. Harnesses that drive the server without
+  // waiting (the fuzz targets) set their own.
+  std::function<double()> clock;
+  // When set, every game connection's bytes are written to <recordDir>/<pid>-<n>.in (what the
+  // client sent) and <pid>-<n>.out (what it was sent): real traffic for the fuzz targets' seeds.
+  std::string recordDir;
 };
 
 class GameServer {
@@ -41,6 +48,10 @@ class GameServer {
   bool Listen(std::string& error);
   int port() const { return port_; }
   int httpPort() const { return httpPort_; }
+
+  // Takes over a connected socket as if it had just been accepted on the game port (or, with `web`,
+  // on the web port). The harnesses that drive the server over socket pairs use this.
+  void Adopt(int fd, bool web);
 
   // One round of the loop: waits at most `maxWaitMs` for something to do, then does it.
   void RunOnce(int maxWaitMs);
@@ -76,6 +87,7 @@ class GameServer {
     bool retired = false;  // released from its table: input is ignored until the client closes it
     std::string account;  // the session this link carries; empty before the login
     double lastChat = -1e9;
+    int recordId = 0;
   };
 
   double Now() const;
@@ -84,6 +96,8 @@ class GameServer {
   void WriteTo(Conn& c);
   void Queue(Conn& c, const Packet& p);
   void Refuse(Conn& c, const Packet& answer);
+  // Ends a connection whose input breaks the protocol, with one line in the log.
+  void CloseForBadInput(Conn& c, const std::string& what);
   void HandlePacket(Conn& c, const Packet& p);
   void Login(Conn& c, const Packet& p);
   void Relogin(Conn& c, const Packet& p);
@@ -93,6 +107,7 @@ class GameServer {
   void DropConn(int fd);
   void Detach(Session& s);
   void Log(const std::string& line) const;
+  void Record(const Conn& c, const char* direction, const void* bytes, std::size_t size) const;
 
   ServerConfig config_;
   AccountStore& store_;
@@ -107,6 +122,7 @@ class GameServer {
   std::map<int, std::unique_ptr<Table>> tables_;
   BotLedger bots_;  // the bots' records for as long as the server runs
   int nextTable_ = 1;
+  int nextRecordId_ = 1;
   std::uint64_t roundsOfClosedTables_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <random>
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   config.secret = *secret;
+  // Recording the game connections' traffic (fuzz seeds): ZANDOREL_RECORD names an existing folder.
+  if (const char* record = std::getenv("ZANDOREL_RECORD")) config.recordDir = record;
   if (!options->seeded) config.seed = std::random_device{}();
   GameServer server(config, *store);
   if (!server.Listen(error)) {

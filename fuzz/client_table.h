@@ -1,0 +1,55 @@
+// The client core on fake ports and virtual time, for the client's fuzz targets: the test suite's
+// fake table, with the program's end taken as the end of the run (the error path is a defined
+// answer), and the input's events applied to it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "records.h"
+#include "support/fake_table.h"
+
+namespace zandorel::fuzz {
+
+using testing::FakeTable;
+using testing::ProgramEnded;
+
+// Runs `steps` on a table; an ended program ends the run quietly.
+template <class Steps>
+void RunTable(Steps steps) {
+  try {
+    steps();
+  } catch (const ProgramEnded&) {
+  }
+}
+
+// Runs `steps` on a table started on the direct route, once it has connected and sent the login.
+template <class Steps>
+void OnConnectedTable(Steps steps) {
+  FakeTable t;
+  if (!t.Start()) return;
+  RunTable([&] {
+    t.Advance(100);
+    steps(t);
+  });
+}
+
+// Arrival records until the input ends: [length][time][bytes]. Time byte 255 drops the link
+// instead of letting time pass (the reconnect path); any other value lets value × 10 ms pass after
+// the bytes arrived, so that pump ticks run between arrivals.
+inline void DeliverArrivals(FakeTable& t, Records& in) {
+  while (!in.Done()) {
+    const std::size_t length = in.ChunkLength();
+    const std::uint8_t time = in.Byte();
+    const auto bytes = in.Take(length);
+    t.Deliver(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    if (time == 255) {
+      t.socket.state = sock::Closed;
+      t.Advance(50);
+    } else {
+      t.Advance(time * 10);
+    }
+  }
+  t.Advance(500);
+}
+
+}  // namespace zandorel::fuzz
