@@ -121,9 +121,10 @@ TEST(ClockRoundEndToEnd, ThreeClientsLeftToTheirClocksAccountForEveryCardAndCoin
     ASSERT_EQ(Field(last[i], "RoundPrepared"), "false") << accounts[i] << " had already cleared its table";
   }
 
-  // The server stops here, with the ledger written: no next deal comes to change the tables, whose
-  // pictures and sheets the test reads from now on.
-  table.server.Stop();
+  // The server is held still here, with the ledger written: no next deal comes to change the tables,
+  // whose pictures and sheets the test reads from now on. (Stopping it would end the links, and a
+  // client that loses its link between rounds gives the table up and empties its boards.)
+  table.server.Freeze();
 
   // Cards. Each seat's last cards as it holds them and as the other two see them revealed; the cards
   // it played as the other two see them lying on their tables (the faces of the images of its first
@@ -217,6 +218,7 @@ TEST(ClockRoundEndToEnd, ThreeClientsLeftToTheirClocksAccountForEveryCardAndCoin
   EXPECT_EQ(finalSum, -server::TaxOn(pot));
   EXPECT_EQ(totals[mask[std::size_t(landlord)]], 2 * 100 * 30 / 10 * 2) << "stake 100, base 30, multiplier 1, spring";
 
+  table.server.Stop();
   std::string error;
   auto store = server::AccountStore::Open(table.dir.path() + "/data/accounts.sqlite", error);
   ASSERT_TRUE(store) << error;

@@ -546,7 +546,8 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
   ExpectAgreement(alice, server, kAccount, &agreed);
   if (!clockActs) {
     EXPECT_TRUE(bombed) << "seed 29 keeps a bomb of 10s for the seat after alice's";
-    EXPECT_EQ(agreed.multiplier, 4) << "a bomb in a round with wild cards quadruples it";
+    EXPECT_EQ(agreed.multiplier, atDrop->multiplier * 4)
+        << "the bomb played while alice was away quadruples what stood at the drop (wild cards in play)";
   }
   if (k.away == Away::BothMove) {
     EXPECT_EQ(agreed.turn, own) << "her own turn, open with its clock";

@@ -65,9 +65,15 @@ class ServerProcess {
     console_ = -1;
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
+      kill(pid_, SIGCONT);  // a frozen server takes its SIGTERM once it runs again
       waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
+  }
+  // Holds the server still (SIGSTOP): its links stay open, so the clients keep their tables as they
+  // are, but it answers nothing and deals nothing until it is stopped.
+  void Freeze() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
   }
   // An operator command whose answer begins with `answer`: the answer line (without its time and
   // "operator: "), once the log shows it; empty when it does not come in time.
