@@ -1,5 +1,7 @@
 #include "rules/card_code.h"
 
+#include "rules/rank_masks.h"
+
 namespace zandorel {
 
 std::array<CardCode, kDeckSize> NewDeck(int wildRank) {
@@ -24,17 +26,7 @@ int CardFace(CardCode c) {
   return r + 16 * SuitIndex(SuitBitOf(c));
 }
 
-RankCounts CountRanks(std::span<const CardCode> cards) {
-  RankCounts counts{};
-  for (CardCode c : cards) {
-    int r = RankOf(c);
-    if (IsWild(c))
-      ++counts[0];
-    else if (r < int(counts.size()))
-      ++counts[std::size_t(r)];
-  }
-  return counts;
-}
+RankCounts CountRanks(std::span<const CardCode> cards) { return masks::CountRanksOf(cards); }
 
 std::string RankName(int r) {
   static const char* const kNames[] = {"3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A", "2", "小王", "大王"};

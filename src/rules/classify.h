@@ -68,11 +68,26 @@ struct RunShape {
   int wingSize = 0;
   int wingsPerGroup = 0;
   int highestCore = 0;
-  int UnitSize() const { return group + wingsPerGroup * wingSize; }
+  constexpr int UnitSize() const { return group + wingsPerGroup * wingSize; }
 };
 // For the play to beat of `code` with `cardCount` cards: codes 1..11 (bombs share one row); a group of
 // 0 for anything else.
-RunShape RunShapeOf(int code, int cardCount);
+constexpr RunShape RunShapeOf(int code, int cardCount) {
+  switch (code) {
+    case Single: return {1, 0, 0, rank::BigJoker};
+    case Pair: return {2, 0, 0, rank::Two};
+    case Straight: return {1, 0, 0, rank::Ace};
+    case PairRun: return {2, 0, 0, rank::Ace};
+    case Triples: return {3, 0, 0, cardCount == 3 ? rank::Two : rank::Ace};
+    case TriplesWithSingles: return {3, 1, 1, cardCount == 4 ? rank::Two : rank::Ace};
+    case TriplesWithPairs: return {3, 2, 1, cardCount == 5 ? rank::Two : rank::Ace};
+    case FourWithTwoSingles: return {4, 1, 2, rank::Two};
+    case FourWithTwoPairs: return {4, 2, 2, rank::Two};
+    case SoftBomb:
+    case HardBomb: return {4, 0, 0, rank::Two};
+    default: return {};
+  }
+}
 
 // Classifies 1..20 cards against the required pattern (the pattern to beat, 0 when leading). The
 // natural cards come first and the wild cards after them. Fills `table` with up to ten readings

@@ -8,6 +8,7 @@
 
 #include "rules/classify.h"
 #include "server/messages.h"
+#include "server/play_check.h"
 
 namespace zandorel::server {
 
@@ -26,6 +27,14 @@ struct BotView {
 int BotBid(const BotView& view);
 // A claim that the server's own ruling accepts, or a pass (never a pass while leading).
 PlayClaim BotPlay(const BotView& view);
+// The same decision for the table, with the ruling kept: the play the server's ruling accepted for
+// the claim (the table applies it without ruling a second time; `claim` is then empty), or nothing
+// and the claim to put to the ruling (a pass, or the lowest card led unchecked).
+struct BotDecision {
+  std::optional<AcceptedPlay> ruled;
+  PlayClaim claim;
+};
+BotDecision DecideBotPlay(const BotView& view);
 // What the clock does for a silent player, as the player's own client would: pass, or lead the
 // lowest card as a single.
 PlayClaim ClockPlay(const BotView& view);

@@ -6,20 +6,32 @@ namespace zandorel::server {
 
 Deal DealCards(std::mt19937_64& rng, bool withWild) {
   Deal deal;
+  DealCards(rng, withWild, deal);
+  return deal;
+}
+
+void DealCards(std::mt19937_64& rng, bool withWild, Deal& deal) {
+  deal.wildRank = 0;
+  deal.wildCard = 0;
+  deal.wildCards.clear();
+  deal.firstBidder = -1;
   if (withWild) deal.wildRank = std::uniform_int_distribution<int>(3, 15)(rng);
-  std::vector<CardCode> deck;
+  std::array<CardCode, kDeckSize> deck{};
   int id = 0;
   for (int rank = 3; rank <= 15; ++rank)
-    for (int suit : {1, 2, 4, 8}) deck.push_back(MakeCardCode(rank, suit, rank == deal.wildRank, id++));
-  deck.push_back(MakeCardCode(rank::SmallJoker, 0, false, id++));
-  deck.push_back(MakeCardCode(rank::BigJoker, 1, false, id++));
+    for (int suit : {1, 2, 4, 8}) {
+      deck[std::size_t(id)] = MakeCardCode(rank, suit, rank == deal.wildRank, id);
+      ++id;
+    }
+  deck[52] = MakeCardCode(rank::SmallJoker, 0, false, 52);
+  deck[53] = MakeCardCode(rank::BigJoker, 1, false, 53);
   for (CardCode c : deck)
     if (IsWild(c)) deal.wildCards.push_back(c);
   if (!deal.wildCards.empty()) deal.wildCard = deal.wildCards.front();
   std::shuffle(deck.begin(), deck.end(), rng);
-  for (int i = 0; i < 51; ++i) deal.hands[i % 3].push_back(deck[i]);
-  for (int i = 0; i < 3; ++i) deal.bottom[i] = deck[51 + i];
-  return deal;
+  for (auto& hand : deal.hands) hand.clear();
+  for (int i = 0; i < 51; ++i) deal.hands[std::size_t(i % 3)].push_back(deck[std::size_t(i)]);
+  for (int i = 0; i < 3; ++i) deal.bottom[std::size_t(i)] = deck[std::size_t(51 + i)];
 }
 
 void MarkWildCards(Deal& deal) {

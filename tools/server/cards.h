@@ -21,6 +21,8 @@ struct Deal {
 // Shuffles the 54 cards (ids 0..53) and deals them; with `withWild` a random rank 3..15 is wild
 // and its four cards carry the wild flag wherever they go.
 Deal DealCards(std::mt19937_64& rng, bool withWild);
+// The same deal into `deal`, whose vectors keep their room from one round to the next.
+void DealCards(std::mt19937_64& rng, bool withWild, Deal& deal);
 
 // The round's wild cards and the one shown for them, from the cards of a deal and its wild rank.
 void MarkWildCards(Deal& deal);

@@ -135,7 +135,7 @@ void Table::Ready(int seat, double now) {
 
 void Table::StartRound(double now) {
   if (config_.deals.empty())
-    deal_ = DealCards(rng_, config_.wild);
+    DealCards(rng_, config_.wild, deal_);
   else
     deal_ = config_.deals[dealsMade_ % config_.deals.size()];
   ++dealsMade_;
@@ -232,17 +232,21 @@ void Table::Play(int seat, const PlayClaim& claim, double now) {
   }
   auto accepted = CheckPlay(seats_[seat].hand, claim, wild_, lastSeat_ >= 0 ? &last_ : nullptr);
   if (!accepted) return;
-  RemoveCards(seats_[seat].hand, accepted->cards);
+  Apply(seat, *accepted, now);
+}
+
+void Table::Apply(int seat, const AcceptedPlay& accepted, double now) {
+  RemoveCards(seats_[seat].hand, accepted.cards);
   ++seats_[seat].plays;
-  const int pattern = accepted->reading.pattern;
+  const int pattern = accepted.reading.pattern;
   multiplier_ = RaiseMultiplier(std::int16_t(multiplier_), pattern, wild_.wildCount);
-  last_ = accepted->reading;
+  last_ = accepted.reading;
   lastSeat_ = seat;
   shown_[seat].clear();
-  for (const PlayedCard& played : accepted->cards) shown_[seat].push_back(played.card);
+  for (const PlayedCard& played : accepted.cards) shown_[seat].push_back(played.card);
   passes_ = 0;
   const int next = NextSeat(seat);
-  Broadcast(sent::Encode(TurnUpdateOf(MaskOf(seat), MaskOf(next), false, pattern, accepted->cards)));
+  Broadcast(sent::Encode(TurnUpdateOf(MaskOf(seat), MaskOf(next), false, pattern, accepted.cards)));
   if (seats_[seat].hand.empty()) {
     Settle(seat);
     AfterRound(now);
@@ -403,25 +407,34 @@ void Table::LinkBack(int seat) {
   if (IsHuman(seat)) seats_[seat].connected = true;
 }
 
-BotView Table::ViewOf(int seat) const {
-  BotView v;
+void Table::ViewOf(int seat, BotView& v) const {
   v.seat = seat;
-  v.hand = seats_[seat].hand;
+  v.hand.assign(seats_[seat].hand.begin(), seats_[seat].hand.end());  // the view's own copy, its room kept
   v.wild = wild_;
   v.landlord = landlord_;
   for (int s = 0; s < 3; ++s) v.cardsLeft[s] = static_cast<int>(seats_[s].hand.size());
   v.last = lastSeat_ >= 0 ? &last_ : nullptr;
   v.lastSeat = lastSeat_;
   v.highestBid = highestBid_;
-  return v;
 }
 
 void Table::ActFor(int seat, double now, bool asBot) {
-  const BotView view = ViewOf(seat);
+  BotView& view = view_;
+  ViewOf(seat, view);
   if (phase_ == Phase::Bidding) {
     Bid(seat, asBot ? BotBid(view) : 0, now);
   } else {
-    Play(seat, asBot ? BotPlay(view) : ClockPlay(view), now);
+    if (asBot) {
+      // A play the bot chose is one the ruling accepted for this very hand and play to beat: the
+      // table applies it as Play would, without ruling on it again.
+      BotDecision decision = DecideBotPlay(view);
+      if (decision.ruled)
+        Apply(seat, *decision.ruled, now);
+      else
+        Play(seat, decision.claim, now);
+    } else {
+      Play(seat, ClockPlay(view), now);
+    }
     if (phase_ == Phase::Playing && actor_ == seat) Play(seat, ClockPlay(view), now);
   }
   // Whatever happened, this seat's clock does not fire again at once.

@@ -16,6 +16,7 @@
 #include "server/profile.h"
 #include "server/settlement.h"
 #include "server/messages.h"
+#include "server/play_check.h"
 
 namespace zandorel::server {
 
@@ -139,8 +140,11 @@ class Table {
   void Vacate(int seat, double now);
   void CloseTable(int quitter, std::uint8_t reason);
   void Escape(int seat, bool penalty);
-  BotView ViewOf(int seat) const;
+  // What the seat's player sees, into `v` (the table keeps one, so that its hand keeps its room).
+  void ViewOf(int seat, BotView& v) const;
   void ActFor(int seat, double now, bool asBot);
+  // The part of Play after the ruling: the accepted play leaves the hand and is shown.
+  void Apply(int seat, const AcceptedPlay& accepted, double now);
 
   int id_;
   TableConfig config_;
@@ -175,6 +179,8 @@ class Table {
   double botReplyAt_ = -1;  // -1: no answer pending
 
   BotLedger* bots_ = nullptr;
+  BotView view_;  // ActFor's view of the seat to act
+
   std::vector<Outgoing> outbox_;
   std::vector<Profile> changed_;
   std::vector<std::string> released_;
