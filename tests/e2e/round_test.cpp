@@ -156,18 +156,23 @@ TEST(RoundEndToEnd, ThreeRealClientsPlayOneRoundAndEverySheetAgrees) {
       EXPECT_EQ(finals[mask], FigureOf(lower[0])) << "client " << i << " seat " << mask;
     }
   }
+  // Each client's own final, read while the links stand: a client whose link ends between rounds
+  // gives the table up and empties its boards.
+  const char* accounts[] = {"alice", "bob", "carol"};
+  std::vector<long long> own;
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    const std::vector<std::string> lower = Items(*clients[i], "Score.State 4");
+    ASSERT_EQ(lower.size(), 1u) << accounts[i];
+    own.push_back(FigureOf(lower[0]));
+  }
   table.server.Stop();
   std::string error;
   auto store = server::AccountStore::Open(table.dir.path() + "/data/accounts.sqlite", error);
   ASSERT_TRUE(store) << error;
-  const char* accounts[] = {"alice", "bob", "carol"};
   for (std::size_t i = 0; i < clients.size(); ++i) {
     const auto ledger = store->Find(accounts[i]);
     ASSERT_TRUE(ledger);
-    const std::vector<std::string> lower = Items(*clients[i], "Score.State 4");
-    ASSERT_EQ(lower.size(), 1u) << accounts[i];
-    const long long own = FigureOf(lower[0]);
-    EXPECT_EQ(double(ledger->wealth), std::max(0.0, before[i] + double(own))) << accounts[i];
+    EXPECT_EQ(double(ledger->wealth), std::max(0.0, before[i] + double(own[i]))) << accounts[i];
   }
 }
 
