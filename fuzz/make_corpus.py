@@ -95,7 +95,7 @@ def fixed_seeds():
     lines = {
         "direct": "alice$t1$127.0.0.1$4000$东区一号桌$0$$0$$$",
         "proxy": "alice$t1$127.0.0.1$4000$东区一号桌$5$10.1.2.3$1080$bob$s3cret$",
-        "spectator": "alice$t1$127.0.0.1$4000$东区一号桌$0$$0$$",
+        "watcher": "alice$t1$127.0.0.1$4000$东区一号桌$0$$0$$",
         "double-byte-account": "张三$t1$127.0.0.1$4000$东区一号桌$0$$0$$$",
         "port-out-of-range": "alice$t1$127.0.0.1$99999$table$0$$0$$$",
         "empty": "",
