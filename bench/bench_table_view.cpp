@@ -9,7 +9,10 @@
 //     data on the socket, dispatched by the pump's ticks to the turn handler, then the view brought up
 //     to date and repainted. Each run starts from a fresh table in the same state (not timed).
 //   BM_SettlementShown: the round's result arriving the same way: the hands revealed, the sheet
-//     filled and its window shown over the table, and both windows brought up to date and painted.
+//     filled and its window shown over the table, and both windows brought up to date and painted;
+//     in the second round of the table (the sheet's window has been up before).
+//   BM_FirstSettlementShown: the same in the table's first round, the sheet's window coming up for
+//     the first time.
 //   BM_PumpTickIdle: one pump tick with nothing due: the app then leaves the view alone.
 //   BM_PumpTickUnchangedView: one pump tick followed by bringing the view up to date when nothing
 //     visible changed (the view finds that out and repaints nothing).
@@ -164,11 +167,31 @@ void BM_TurnUpdateShown(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnUpdateShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
 
+// The settlement of a round after the first: the sheet's window has been shown and closed before,
+// and the figures on it are new (the stake was higher this time).
 void BM_SettlementShown(benchmark::State& state) {
+  OnFreshTables(
+      state,
+      [](DemoTable& t) {
+        t.PlayToOwnTurn();
+        t.PlayToSettlement();
+        t.PlayNextRoundToLastTrick();
+      },
+      [](DemoTable& t) {
+        auto result = DemoTable::Result();
+        result.roomStake = 20;
+        for (auto& row : result.rows) row.total *= 2, row.finalScore *= 2;
+        t.Receive(result);
+      });
+}
+BENCHMARK(BM_SettlementShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
+
+// The first settlement a client shows: its sheet's window comes up for the first time.
+void BM_FirstSettlementShown(benchmark::State& state) {
   OnFreshTables(
       state, [](DemoTable& t) { t.PlayToOwnTurn(); t.PlayToLastTrick(); }, [](DemoTable& t) { t.Receive(DemoTable::Result()); });
 }
-BENCHMARK(BM_SettlementShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
+BENCHMARK(BM_FirstSettlementShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
 
 void BM_PumpTickIdle(benchmark::State& state) {
   Table& t = Shared();

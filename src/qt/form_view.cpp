@@ -54,7 +54,8 @@ FormView::FormView(Form& form, bool table, std::function<void(const InputEvent&)
   setWindowFlag(Qt::FramelessWindowHint, table);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent, table);
+  // Every paint covers the whole window (the table's frame, or a small window's background).
+  setAttribute(Qt::WA_OpaquePaintEvent);
   form_.ForEachControl([this](const std::string& name, int, Control& c) {
     if (c.kind == ControlKind::TextBox && !edits_.count(name)) {
       auto* edit = new QLineEdit(this);
@@ -277,12 +278,28 @@ void FormView::paintEvent(QPaintEvent* ev) {
   if (const auto* main = table_ ? dynamic_cast<const MainForm*>(&form_) : nullptr) {
     PaintWindowFrame(p, all, *main);
   } else {
-    DrawInBands(p, QPoint(0, 0), SmallWindowBackground(size()));
+    // A small window's lists lie straight on its background: their shaded boxes come with it, in
+    // one copy. A box that lies over a picture is drawn in its turn instead.
+    underlaid_.clear();
+    std::vector<QRect> boxes;
+    form_.ForEachControl([&](const std::string& name, int, Control& c) {
+      if (c.kind != ControlKind::ListBox || !Drawn(c) || (c.items.empty() && name == "Sysmsg")) return;
+      const QRect box = RectOf(c).toAlignedRect();
+      bool overPicture = false;
+      form_.ForEachControl([&](const std::string&, int, Control& under) {
+        overPicture |= (under.kind == ControlKind::Image || under.kind == ControlKind::PictureBox) && Drawn(under) &&
+                       under.z <= c.z && RectOf(under).intersects(box);
+      });
+      if (overPicture) return;
+      boxes.push_back(box);
+      underlaid_.push_back(&c);
+    });
+    DrawInBands(p, QPoint(0, 0), SmallWindowBackground(size(), boxes));
   }
   std::vector<std::tuple<int, int, std::string, const Control*>> order;
   int seq = 0;
   form_.ForEachControl([&](const std::string& name, int, Control& c) {
-    if (c.exists && c.visible && c.HasGeometry() && painting_.intersects(RectOf(c).toAlignedRect().adjusted(-1, -1, 1, 1)))
+    if (Drawn(c) && painting_.intersects(RectOf(c).toAlignedRect().adjusted(-1, -1, 1, 1)))
       order.emplace_back(c.z, seq++, name, &c);
   });
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
@@ -294,14 +311,15 @@ void FormView::paintEvent(QPaintEvent* ev) {
   for (const auto& [z, s, name, c] : order) PaintControl(p, name, *c);
 }
 
-const QStaticText& FormView::LaidOut(const QString& text, const QFont& font) {
+const QStaticText& FormView::LaidOut(const QString& text, const QFont& font, qreal width) {
   // A list's lines come back on every repaint and often from round to round (the sheet's headers,
-  // the system messages): each is laid out once. A long session's many lines do not pile up.
+  // the system messages): each is cut to its width and laid out once. A long session's many lines do
+  // not pile up.
   if (laidOut_.size() > 1024) laidOut_.clear();
-  const auto key = qMakePair(text, qHash(font));
+  const auto key = qMakePair(text, qMakePair(qHash(font), width < 0 ? -1 : qRound(width * 64)));
   auto it = laidOut_.find(key);
   if (it == laidOut_.end()) {
-    QStaticText line(text);
+    QStaticText line(width < 0 ? text : QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
     line.setTextFormat(Qt::PlainText);
     line.setPerformanceHint(QStaticText::AggressiveCaching);
     line.prepare(QTransform(), font);
@@ -348,7 +366,8 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
     }
     case ControlKind::ListBox: {
       if (c.items.empty() && name == "Sysmsg") break;
-      DrawInBands(p, r.toAlignedRect().topLeft(), ListBackground(r.toAlignedRect().size()));
+      if (std::find(underlaid_.begin(), underlaid_.end(), &c) == underlaid_.end())
+        DrawInBands(p, r.toAlignedRect().topLeft(), ListBackground(r.toAlignedRect().size()));
       const QFont f = FontOf(c);
       p.setFont(f);
       p.setPen(QColor(QRgb(c.forecolor)));
@@ -362,8 +381,7 @@ void FormView::PaintControl(QPainter& p, const std::string& name, const Control&
       p.save();
       p.setClipRect(QRectF(r.left() + 6, r.top(), r.width() - 8, r.height()), Qt::IntersectClip);
       for (std::size_t i = std::size_t(top); i < c.items.size() && y + lineH <= r.bottom() + 2; ++i) {
-        const QString line = fm.elidedText(QString::fromStdString(c.items[i]), Qt::ElideRight, r.width() - 8);
-        p.drawStaticText(QPointF(r.left() + 6, y + 1), LaidOut(line, p.font()));
+        p.drawStaticText(QPointF(r.left() + 6, y + 1), LaidOut(QString::fromStdString(c.items[i]), p.font(), r.width() - 8));
         y += lineH;
       }
       p.restore();

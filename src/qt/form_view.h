@@ -54,13 +54,15 @@ class FormView : public QWidget {
     const Control* control = nullptr;
   };
   QRectF RectOf(const Control& c) const;
+  static bool Drawn(const Control& c) { return c.exists && c.visible && c.HasGeometry(); }
   QFont FontOf(const Control& c) const;
   Hit HitTest(QPointF p) const;
   void Emit(InputKind kind, const Hit& hit, Qt::MouseButton button = Qt::LeftButton);
   void EmitKey(const std::string& control, const QKeyEvent* ev);
   void PaintControl(QPainter& p, const std::string& name, const Control& c);
-  // A line of text laid out for `font`, kept for the next paint.
-  const QStaticText& LaidOut(const QString& text, const QFont& font);
+  // A line of text laid out for `font`, kept for the next paint; with a `width`, cut to it with an
+  // ellipsis first.
+  const QStaticText& LaidOut(const QString& text, const QFont& font, qreal width = -1);
   void StartMove();
 
   Form& form_;
@@ -84,8 +86,9 @@ class FormView : public QWidget {
   };
   void LookOf(std::vector<Look>& out) const;
   std::vector<Look> looks_;
-  QHash<QPair<QString, size_t>, QStaticText> laidOut_;
+  QHash<QPair<QString, QPair<size_t, int>>, QStaticText> laidOut_;
   QRegion painting_;  // the parts of the window the paint under way repaints
+  std::vector<const Control*> underlaid_;  // lists whose shaded boxes came with the background
   std::vector<Look> next_;
   Hit pressed_;
   bool syncing_ = false;

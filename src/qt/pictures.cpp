@@ -2,10 +2,11 @@
 
 #include <QHash>
 #include <QLinearGradient>
-#include <algorithm>
-#include <functional>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
+#include <functional>
+#include <map>
 
 #include "chrome/layout.h"
 
@@ -62,18 +63,6 @@ QPixmap PaintedOnce(QHash<QPair<int, int>, QPixmap>& cache, QSize size, const st
 
 }  // namespace
 
-QPixmap SmallWindowBackground(QSize size) {
-  static QHash<QPair<int, int>, QPixmap> cache;
-  return PaintedOnce(cache, size, [](QPainter& p, QRectF all) {
-    QLinearGradient g(all.topLeft(), all.bottomLeft());
-    g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
-    g.setColorAt(1, QColor(0x16, 0x2b, 0x22));
-    p.fillRect(all, g);
-    p.setPen(QPen(QColor(0xc9, 0xa4, 0x4c), 2));
-    p.drawRect(all.adjusted(1, 1, -1, -1));
-  });
-}
-
 QPixmap ListBackground(QSize size) {
   static QHash<QPair<int, int>, QPixmap> cache;
   return PaintedOnce(cache, size, [](QPainter& p, QRectF all) {
@@ -81,6 +70,30 @@ QPixmap ListBackground(QSize size) {
     path.addRoundedRect(all, 4, 4);
     p.fillPath(path, QColor(0, 0, 0, 110));
   });
+}
+
+QPixmap SmallWindowBackground(QSize size, const std::vector<QRect>& boxes) {
+  // A board's lists stay where they are, so a window has one or two of these in a session.
+  static std::map<std::vector<int>, QPixmap> cache;
+  std::vector<int> key{size.width(), size.height()};
+  for (const QRect& box : boxes) key.insert(key.end(), {box.x(), box.y(), box.width(), box.height()});
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= 32) cache.clear();
+  QPixmap pm(size);
+  pm.fill(Qt::black);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF all(QPointF(0, 0), QSizeF(size));
+  QLinearGradient g(all.topLeft(), all.bottomLeft());
+  g.setColorAt(0, QColor(0x2b, 0x4a, 0x3a));
+  g.setColorAt(1, QColor(0x16, 0x2b, 0x22));
+  p.fillRect(all, g);
+  p.setPen(QPen(QColor(0xc9, 0xa4, 0x4c), 2));
+  p.drawRect(all.adjusted(1, 1, -1, -1));
+  for (const QRect& box : boxes) p.drawPixmap(box.topLeft(), ListBackground(box.size()));
+  p.end();
+  cache.emplace(std::move(key), pm);
+  return pm;
 }
 
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture, const QRegion& parts) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <optional>
+#include <vector>
 
 #include "ui/forms.h"
 
@@ -22,11 +23,12 @@ QPixmap PictureSized(int id, QSize size);
 // The play area with its table picture (a drawn felt when the picture is missing), where it lies in
 // `parts` of the window.
 void PaintTable(QPainter& p, const QRectF& r, std::optional<int> picture, const QRegion& parts);
-// The background of a small window (the boards, the dialogs) of this size: a dark green gradient in
-// a gold line, painted once per size.
-QPixmap SmallWindowBackground(QSize size);
 // The shaded box under a list's lines, of this size, painted once per size.
 QPixmap ListBackground(QSize size);
+// The background of a small window (the boards, the dialogs) of this size: a dark green gradient in
+// a gold line, with the shaded boxes of its lists at `boxes` already drawn on it (as `ListBackground`
+// would draw them), painted once per size and boxes. It has no alpha channel: showing it is a copy.
+QPixmap SmallWindowBackground(QSize size, const std::vector<QRect>& boxes = {});
 // The table window's frame and title strip, painted from the skin picture as the model places it.
 void PaintWindowFrame(QPainter& p, const QRectF& r, const MainForm& m);
 

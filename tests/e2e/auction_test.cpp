@@ -154,6 +154,19 @@ TEST(AuctionEndToEnd, TheOwnBidClockBidsNothingWhenItRunsOut) {
   EXPECT_TRUE(alice.Running());
 }
 
+// The client whose bid buttons come up (waiting up to 30 s), or null.
+TableClient* AskedBidder(const std::vector<std::unique_ptr<TableClient>>& clients) {
+  TableClient* asked = nullptr;
+  Eventually(
+      [&] {
+        for (auto& c : clients)
+          if (c->Visible("MainForm.btnJiaofen 3")) asked = c.get();
+        return asked != nullptr;
+      },
+      30s);
+  return asked;
+}
+
 TEST(AuctionEndToEnd, ThreeRealClientsSeeOneAuction) {
   ThreeClientTable table;
   ASSERT_TRUE(table.Dealt());
@@ -163,15 +176,8 @@ TEST(AuctionEndToEnd, ThreeRealClientsSeeOneAuction) {
   // every bid all three show the same score.
   int expected = 0;
   for (int step = 0; step < 3; ++step) {
-    TableClient* asked = nullptr;
-    ASSERT_TRUE(Eventually(
-        [&] {
-          for (auto& c : clients)
-            if (c->Visible("MainForm.btnJiaofen 3")) asked = c.get();
-          return asked != nullptr;
-        },
-        30s))
-        << "step " << step;
+    TableClient* asked = AskedBidder(clients);
+    ASSERT_NE(asked, nullptr) << "step " << step;
     const std::vector<int> offered = asked->BidButtons();
     ASSERT_EQ(offered.front(), step) << "only bids above the score are offered";
     asked->Click("MainForm.btnJiaofen " + std::to_string(offered.front()));
@@ -209,15 +215,8 @@ TEST(AuctionEndToEnd, RealClientsWhoAllPassAreDealtAgain) {
   for (auto& c : clients) ASSERT_TRUE(c->SitDownReady());
   for (auto& c : clients) ASSERT_TRUE(c->Dealt());
   for (int step = 0; step < 3; ++step) {
-    TableClient* asked = nullptr;
-    ASSERT_TRUE(Eventually(
-        [&] {
-          for (auto& c : clients)
-            if (c->Visible("MainForm.btnJiaofen 3")) asked = c.get();
-          return asked != nullptr;
-        },
-        30s))
-        << "step " << step;
+    TableClient* asked = AskedBidder(clients);
+    ASSERT_NE(asked, nullptr) << "step " << step;
     asked->Click("MainForm.btnJiaofen 3");
     ASSERT_TRUE(Eventually([&] { return !asked->Visible("MainForm.btnJiaofen 3"); }, 10s));
   }

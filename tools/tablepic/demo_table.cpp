@@ -155,6 +155,13 @@ void DemoTable::PlayToLastTrick() {
   Receive(Turn(kRight, kLeft, Triples, {Card(13, kClub), Card(13, kHeart), Card(13, kSpade)}));
 }
 
+void DemoTable::PlayNextRoundToLastTrick() {
+  Click("AnNiu", 2);
+  for (const char* account : {"alice", "bob", "carol"}) Receive(in::PlayerReady{account, true});
+  PlayToOwnTurn();
+  PlayToLastTrick();
+}
+
 in::RoundResult DemoTable::Result() {
   // Stake 10, base 30, the bomb's ×4: each farmer owes 120 to the landlord. Bob has only 90, so his
   // loss is capped there; carol takes the 210 paid in, less the tax of 6.

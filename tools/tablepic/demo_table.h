@@ -36,6 +36,9 @@ class DemoTable {
   void PlayToLastTrick();
   // The settlement of the round.
   static wire::from_server::RoundResult Result();
+  // After a settlement: the start button, the others ready too, and the same round again up to its
+  // last trick, as in a game of many rounds.
+  void PlayNextRoundToLastTrick();
   void PlayToSettlement() {
     PlayToLastTrick();
     Receive(Result());
