@@ -111,10 +111,6 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
   }
   if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail("cannot set the sync mode");
-  if (options.maxPages > 0) {
-    Statement limit(db, "PRAGMA max_page_count = " + std::to_string(options.maxPages));
-    if (!limit.ok() || limit.Step() != SQLITE_ROW) return fail("cannot set the page limit");
-  }
   int version = 0;
   {
     Statement v(db, "PRAGMA user_version");
@@ -133,6 +129,11 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
       sqlite3_close(db);
       return nullptr;
     }
+  }
+  // The limit comes after the schema, so that a limit below the database's size means "no more pages".
+  if (options.maxPages > 0) {
+    Statement limit(db, "PRAGMA max_page_count = " + std::to_string(options.maxPages));
+    if (!limit.ok() || limit.Step() != SQLITE_ROW) return fail("cannot set the page limit");
   }
   return std::unique_ptr<AccountStore>(new AccountStore(db, options));
 }

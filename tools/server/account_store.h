@@ -15,8 +15,9 @@ struct sqlite3;
 namespace zandorel::server {
 
 struct StoreOptions {
-  // SQLite's page limit for the database (PRAGMA max_page_count); 0 leaves SQLite's own. Tests use a
-  // small one to run the store out of room as a full disk would.
+  // SQLite's page limit for the database (PRAGMA max_page_count), set once the schema is in place; a
+  // limit below the database's size keeps it at that size. 0 leaves SQLite's own. Tests use a small
+  // one to run the store out of room as a full disk would.
   std::int64_t maxPages = 0;
   // Fault tests only: every statement of a commit that writes a ledger entry is followed by this many
   // milliseconds of sleep, and the start and end of such a transaction are written to standard error
