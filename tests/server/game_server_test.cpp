@@ -1,6 +1,8 @@
 #include "server/game_server.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -12,6 +14,7 @@
 
 #include "loopback_client.h"
 #include "received.h"
+#include "ledger_audit.h"
 #include "scripted_player.h"
 #include "server/ticket.h"
 
@@ -414,6 +417,94 @@ TEST_F(GameServerTest, BadInputClosesOnlyItsConnectionWithOneLogLineAndLeavesThe
     // The other table plays its round to the end.
     EXPECT_TRUE(Until([&] { return !bob.Got<sent::RoundResult>().empty(); }, 30, {&bob}));
   }
+}
+
+// The disk holding the accounts fills up during play (here SQLite's page limit, on small pages, with
+// no page beyond those the database has): the settlement that cannot be stored is void as a whole,
+// its players are told so instead of seeing a result, no round starts anywhere from then on, the
+// stored balances are those of the rounds that were stored, and the server goes on answering.
+TEST_F(GameServerTest, AStoreOutOfRoomVoidsTheRoundStopsNewRoundsAndKeepsServing) {
+  char dir[] = "/tmp/zandorel-full-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/accounts.sqlite";
+  std::string error;
+  {
+    auto fresh = AccountStore::Open(path, error);
+    ASSERT_TRUE(fresh) << error;
+  }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA page_size = 512; VACUUM; PRAGMA journal_mode = WAL",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  store = AccountStore::Open(path, error, {.maxPages = 1});
+  ASSERT_TRUE(store) << error;
+  ServerConfig config;
+  config.secret = kSecret;
+  config.seed = 42;
+  config.table = Quick();
+  server = std::make_unique<GameServer>(config, *store);
+  ASSERT_TRUE(server->Listen(error)) << error;
+  LogCapture log;
+
+  // carol sits at a table of bots and does not press the start button; ann plays round after round
+  // at a second table until the store gives out.
+  ScriptedPlayer carol(server->port(), "carol", kSecret);
+  carol.Login();
+  ASSERT_TRUE(Until([&] { return carol.Got<sent::SeatInfo>().size() == 3; }, 5, {&carol}));
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
+  ann.readyAfterResult = true;
+  ann.Login();
+  ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann, &carol}));
+  ann.Ready();
+  ASSERT_TRUE(Until([&] { return !ann.Got<sent::ForcedExit>().empty(); }, 60, {&ann, &carol}));
+  ASSERT_TRUE(Until([&] { return !carol.Got<sent::ForcedExit>().empty(); }, 5, {&ann, &carol}));
+  EXPECT_TRUE(server->StoreFailed());
+  EXPECT_EQ(ann.Got<sent::ForcedExit>().at(0).notice, "服务器无法记录本局结果，本局不计输赢，请稍后再来！");
+  EXPECT_EQ(carol.Got<sent::ForcedExit>().at(0).notice, "服务器暂时无法记录成绩，暂停开局，请稍后再来！");
+  // The void round's last play reached ann, its result did not.
+  EXPECT_EQ(ann.link->received.back().MessageType(), msg::ForcedExit);
+  EXPECT_EQ(ann.link->received.at(ann.link->received.size() - 2).MessageType(), msg::TurnUpdate);
+  const auto results = ann.Got<sent::RoundResult>();
+  EXPECT_GE(results.size(), 1u) << "the store took some rounds before it gave out";
+  ASSERT_TRUE(Until([&] { return server->TableCount() == 0; }, 5, {&ann, &carol}));
+
+  // A newcomer is turned away with the start failure; the server still answers.
+  ScriptedPlayer dave(server->port(), "dave", kSecret);
+  dave.Login();
+  ASSERT_TRUE(Until([&] { return !dave.Got<sent::EnterResult>().empty(); }, 5, {&dave}));
+  EXPECT_EQ(dave.Got<sent::EnterResult>().at(0).result, kEnterFailed);
+  EXPECT_EQ(server->TableCount(), 0u);
+
+  std::vector<std::string> storeLines;
+  for (const std::string& line : log.Lines())
+    if (line.find("account store") != std::string::npos) storeLines.push_back(line);
+  ASSERT_EQ(storeLines.size(), 2u) << ::testing::PrintToString(storeLines);
+  EXPECT_NE(storeLines[0].find("account store: cannot write (database or disk is full): the round at table 2 is void;"
+                               " no new rounds from now on"),
+            std::string::npos)
+      << storeLines[0];
+  EXPECT_NE(storeLines[1].find("login cannot start a table: dave (no new rounds: the account store cannot write)"),
+            std::string::npos)
+      << storeLines[1];
+
+  // What is stored is exactly the rounds whose results ann saw.
+  store.reset();
+  const auto audit = testing::AuditLedger(path, config.startGold);
+  EXPECT_TRUE(audit.faults.empty()) << ::testing::PrintToString(audit.faults);
+  EXPECT_EQ(audit.rounds, static_cast<int>(results.size()));
+  std::int64_t seen = config.startGold;
+  for (const sent::RoundResult& r : results)
+    for (const auto& row : r.rows)
+      if (row.seatMask == ann.mask) seen += row.finalScore;
+  EXPECT_EQ(audit.wealth.at("ann"), seen);
+  EXPECT_EQ(audit.wealth.at("carol"), config.startGold);
+  EXPECT_EQ(audit.wealth.count("dave"), 0u);
+  for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+  ::rmdir(dir);
 }
 
 // Found by fuzzing: a leave releases the link and empties what had been read from it, and the
