@@ -1,5 +1,6 @@
 // A scripted player over loopback for the server's tests: it logs in with a ticket of the given
-// secret, bids nothing, leads its lowest card and passes otherwise.
+// secret, bids nothing (or `bidWith` while no one has bid as much), leads its lowest card and passes
+// otherwise.
 #pragma once
 #include <ctime>
 #include <memory>
@@ -20,7 +21,10 @@ struct ScriptedPlayer {
   }
   void Login() { link->Send(wire::from_client::Encode(wire::from_client::EnterTable{account, ticket}).value()); }
   void Ready() { link->Send(wire::from_client::Encode(wire::from_client::SeatStatus{mask, true})); }
-  void Bid() { link->Send(wire::from_client::Encode(wire::from_client::Bid{mask, 0})); }
+  void Bid() {
+    const int bid = bidWith > highestBid ? bidWith : 0;
+    link->Send(wire::from_client::Encode(wire::from_client::Bid{mask, static_cast<std::uint8_t>(bid)}));
+  }
   void Act(bool leads) {
     wire::from_client::Play play;
     play.seatMask = mask;
@@ -56,6 +60,8 @@ struct ScriptedPlayer {
         }
         case msg::BidUpdate: {
           const auto bid = wire::Decode<sent::BidUpdate>(p);
+          if (bid->event == sent::BidEvent::AuctionOpen) highestBid = 0;
+          if (bid->event == sent::BidEvent::SeatBid) highestBid = std::max<int>(highestBid, bid->bid);
           if (bid->event == sent::BidEvent::AuctionOpen && bid->seatMask == mask) Bid();
           if (bid->event == sent::BidEvent::SeatBid && !landlordKnown &&
               MaskOf(NextSeat(*SeatOfMask(bid->seatMask))) == mask)
@@ -95,6 +101,8 @@ struct ScriptedPlayer {
   bool landlordKnown = false;
   std::size_t handled = 0;
   int results = 0;
+  int bidWith = 0;  // 10, 20 or 30 to bid when it can
+  int highestBid = 0;
   bool readyAfterResult = false;  // presses the start button again after every result
 };
 
