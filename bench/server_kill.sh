@@ -8,5 +8,8 @@ runs=${1:-100}
 build=${2:-build}
 cd "$(dirname "$0")/.."
 cmake --build "$build" -j2 --target test_e2e zandorel-server >/dev/null
-ZANDOREL_KILL_RUNS=$runs QT_QPA_PLATFORM=offscreen "$build/bin/test_e2e" \
-  --gtest_filter='ServerKill.*' --gtest_brief=1 | grep -E '^kills:|FAILED|Failure|^\[  PASSED' || true
+status=0
+out=$(ZANDOREL_KILL_RUNS=$runs QT_QPA_PLATFORM=offscreen "$build/bin/test_e2e" --gtest_filter='ServerKill.*' 2>&1) || status=$?
+grep -E '^kills:|Failure|FAILED|^\[  PASSED' <<<"$out" || true
+[ "$status" -eq 0 ] || printf '%s\n' "$out" | tail -40
+exit "$status"
