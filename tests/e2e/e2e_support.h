@@ -45,6 +45,13 @@ inline bool Eventually(const std::function<bool()>& pred, std::chrono::milliseco
   return pred();
 }
 
+// How often `what` stands in `text`.
+inline std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // A short private folder (socket paths must stay short).
 class TempDir {
  public:

@@ -52,12 +52,6 @@ std::string LogFrom(const std::string& folder, std::size_t from) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(ServerKill, KilledAtRandomMomentsTheStoreKeepsWholeSettlementsAndEveryResultShown) {
   TempDir dir;
   const std::string db = dir.path() + "/data/accounts.sqlite";
