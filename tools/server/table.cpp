@@ -129,12 +129,8 @@ void Table::Ready(int seat, double now) {
     seats_[seat].ready = true;
     Broadcast(sent::Encode(sent::PlayerReady{seats_[seat].profile.account, true}));
   }
-  if (std::all_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.kind != Kind::Empty && s.ready; })) {
-    if (!stopNotice_.empty())
-      CloseWithNotice(stopNotice_);
-    else
-      StartRound(now);
-  }
+  if (std::all_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.kind != Kind::Empty && s.ready; }))
+    StartRound(now);
 }
 
 void Table::StartRound(double now) {
