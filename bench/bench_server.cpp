@@ -53,6 +53,36 @@ void BM_RuleOnAPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleOnAPlay);
 
+// One settlement stored as the server stores it: the ledger entry and three players' rows in one
+// transaction, in a database file in the write-ahead log with a full sync at each commit.
+void BM_StoreSettlement(benchmark::State& state) {
+  char dir[] = "/tmp/zandorel-bench-store-XXXXXX";
+  if (!::mkdtemp(dir)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = std::string(dir) + "/accounts.sqlite";
+  {
+    std::string error;
+    auto store = AccountStore::Open(path, error);
+    if (!store) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::vector<Profile> players;
+    for (const char* account : {"ann", "bob", "cat"}) players.push_back(*store->Login(account, 1'000'000));
+    LedgerEntry entry{"round", 1, 100, 30, 2, {}};
+    for (int s = 0; s < 3; ++s) entry.seats.push_back({s, players[std::size_t(s)].account, s == 0 ? 1200 : -600, s == 0 ? 1164 : -600, s == 0 ? 36 : 0, 0});
+    for (auto _ : state) {
+      for (int s = 0; s < 3; ++s) players[std::size_t(s)].wealth += entry.seats[std::size_t(s)].final;
+      if (!store->Commit(players, {entry})) state.SkipWithError(store->LastError().c_str());
+    }
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+  ::rmdir(dir);
+}
+BENCHMARK(BM_StoreSettlement)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // ---- Concurrent tables over loopback ----
 
 constexpr const char* kSecret = "bench-secret-0123456789abcdef";

@@ -45,6 +45,13 @@ inline bool Eventually(const std::function<bool()>& pred, std::chrono::milliseco
   return pred();
 }
 
+// How often `what` stands in `text`.
+inline std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // A short private folder (socket paths must stay short).
 class TempDir {
  public:
@@ -213,17 +220,60 @@ class ScriptedServer {
   _exit(127);
 }
 
+// A connection to a client's automation port, made at the first command (the client may still be
+// starting): one command a line, one line of JSON back.
+class AutomationLink {
+ public:
+  explicit AutomationLink(std::string path) : path_(std::move(path)) {}
+  ~AutomationLink() {
+    if (fd_ >= 0) close(fd_);
+  }
+  AutomationLink(const AutomationLink&) = delete;
+  AutomationLink& operator=(const AutomationLink&) = delete;
+  const std::string& path() const { return path_; }
+  std::string Command(const std::string& line) {
+    if (fd_ < 0 && !Eventually([&] { return Connect(); }, 10s)) return "";
+    std::string l = line + "\n";
+    send(fd_, l.data(), l.size(), MSG_NOSIGNAL);
+    std::string answer;
+    char c;
+    while (true) {
+      pollfd pf{fd_, POLLIN, 0};
+      if (poll(&pf, 1, 5000) <= 0 || recv(fd_, &c, 1, 0) != 1) break;
+      if (c == '\n') break;
+      answer += c;
+    }
+    return answer;
+  }
+
+ private:
+  bool Connect() {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path_.c_str(), sizeof a.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      close(fd);
+      return false;
+    }
+    fd_ = fd;
+    return true;
+  }
+  std::string path_;
+  int fd_ = -1;
+};
+
 // The client process, offscreen, with its own window folder and automation port.
 class ClientProcess {
  public:
   ClientProcess(const std::string& folder, const std::vector<std::string>& args,
-                std::vector<std::string> extraEnv = {}) {
-    automation_ = folder + "/auto";
+                std::vector<std::string> extraEnv = {})
+      : automation_(folder + "/auto") {
     std::string out = folder + "/client.out";
     pid_ = fork();
     if (pid_ == 0) {
       setenv("ZANDOREL_WINDOWS", folder.c_str(), 1);
-      setenv("ZANDOREL_AUTOMATION", automation_.c_str(), 1);
+      setenv("ZANDOREL_AUTOMATION", automation_.path().c_str(), 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
       setenv("ZANDOREL_SITE", "http://site.test", 1);
       for (auto& e : extraEnv) putenv(e.data());
@@ -240,7 +290,6 @@ class ClientProcess {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (auto_ >= 0) close(auto_);
   }
   pid_t pid() const { return pid_; }
   // Waits for the process to end; its exit status, or nothing when it is still running.
@@ -259,39 +308,13 @@ class ClientProcess {
     return std::nullopt;
   }
   // One automation command and its one-line answer.
-  std::string Command(const std::string& line) {
-    if (auto_ < 0 && !Eventually([&] { return ConnectAutomation(); }, 10s)) return "";
-    std::string l = line + "\n";
-    send(auto_, l.data(), l.size(), MSG_NOSIGNAL);
-    std::string answer;
-    char c;
-    while (true) {
-      pollfd pf{auto_, POLLIN, 0};
-      if (poll(&pf, 1, 5000) <= 0 || recv(auto_, &c, 1, 0) != 1) break;
-      if (c == '\n') break;
-      answer += c;
-    }
-    return answer;
-  }
+  std::string Command(const std::string& line) { return automation_.Command(line); }
 
  private:
-  bool ConnectAutomation() {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, automation_.c_str(), sizeof a.sun_path - 1);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      close(fd);
-      return false;
-    }
-    auto_ = fd;
-    return true;
-  }
   pid_t pid_ = -1;
   bool exited_ = false;
   int status_ = 0;
-  std::string automation_;
-  int auto_ = -1;
+  AutomationLink automation_;
 };
 
 // A connection to a window of the given folder, as the lobby keeps it: several messages may go

@@ -20,7 +20,9 @@ inline std::string TicketFor(const std::string& account, std::int64_t fromNow) {
 // folder (and on the same port) keeps the accounts and loses the tables, as after a restart.
 class ServerProcess {
  public:
-  ServerProcess(const std::string& folder, const std::vector<std::string>& extra, int port = 0) : folder_(folder) {
+  ServerProcess(const std::string& folder, const std::vector<std::string>& extra, int port = 0,
+                std::vector<std::string> env = {})
+      : folder_(folder) {
     const std::string secret = folder + "/secret";
     {
       std::ofstream out(secret);
@@ -35,6 +37,7 @@ class ServerProcess {
       const int log = open((folder + "/server.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
       dup2(log, 2);
       dup2(in[0], 0);
+      for (auto& e : env) putenv(e.data());
       std::vector<std::string> all = {BinDir() + "/zandorel-server", "--port", std::to_string(port), "--http-port", "0",
                                       "--data", folder + "/data", "--secret-file", secret};
       all.insert(all.end(), extra.begin(), extra.end());
@@ -69,6 +72,16 @@ class ServerProcess {
       waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
+  }
+  // Ends the server at once (SIGKILL), as a crash or the machine's out-of-memory killer would.
+  void Kill() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+    if (console_ >= 0) close(console_);
+    console_ = -1;
   }
   // Holds the server still (SIGSTOP): its links stay open, so the clients keep their tables as they
   // are, but it answers nothing and deals nothing until it is stopped.

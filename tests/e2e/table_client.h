@@ -107,19 +107,14 @@ inline std::string WriteFile(const std::string& folder, const std::string& name,
   return path;
 }
 
-// A real client with its own window folder and its own lobby stand-in.
-class TableClient {
+// What a test reads and does through a client's automation port, whoever started the client.
+class AutomatedClient {
  public:
-  TableClient(int port, const std::string& account, std::vector<std::string> env = {})
-      : TableClient(LaunchLine(port, account, TicketFor(account, 600)), std::move(env)) {}
-  // Started with this launch line (another route, another server address).
-  explicit TableClient(const std::string& launch, std::vector<std::string> extraEnv = {})
-      : lobby_(dir_.path()), process_(dir_.path(), {launch}, std::move(extraEnv)) {}
-
-  std::string State() { return process_.Command("state"); }
-  std::string Get(const std::string& control) { return process_.Command("get " + control); }
-  void Click(const std::string& control) { process_.Command("click " + control); }
-  std::string Command(const std::string& line) { return process_.Command(line); }
+  virtual ~AutomatedClient() = default;
+  virtual std::string Command(const std::string& line) = 0;
+  std::string State() { return Command("state"); }
+  std::string Get(const std::string& control) { return Command("get " + control); }
+  void Click(const std::string& control) { Command("click " + control); }
   bool Visible(const std::string& control) { return Get(control).find("\"visible\":true") != std::string::npos; }
   long long Picture(const std::string& control) { return Number(Get(control), "picture"); }
   std::string Caption(const std::string& control) { return Field(Get(control), "caption"); }
@@ -127,6 +122,18 @@ class TableClient {
     const std::string v = Field(State(), name, n);
     return v == "true" ? 1 : v == "false" ? 0 : v.empty() ? -1 : std::stoll(v);
   }
+};
+
+// A real client with its own window folder and its own lobby stand-in.
+class TableClient : public AutomatedClient {
+ public:
+  TableClient(int port, const std::string& account, std::vector<std::string> env = {})
+      : TableClient(LaunchLine(port, account, TicketFor(account, 600)), std::move(env)) {}
+  // Started with this launch line (another route, another server address).
+  explicit TableClient(const std::string& launch, std::vector<std::string> extraEnv = {})
+      : lobby_(dir_.path()), process_(dir_.path(), {launch}, std::move(extraEnv)) {}
+
+  std::string Command(const std::string& line) override { return process_.Command(line); }
   std::vector<int> BidButtons() {
     std::vector<int> out;
     for (int k = 0; k < 4; ++k)
@@ -183,7 +190,7 @@ inline std::vector<std::string> Items(TableClient& c, const std::string& control
 
 // A card of the own hand that lies at rest: the lowest of the own card images on the table (raised
 // cards stand higher, played ones higher still); -1 when none shows.
-inline int RestingOwnCard(TableClient& c) {
+inline int RestingOwnCard(AutomatedClient& c) {
   int best = -1;
   long long lowest = -1;
   for (int k = 0; k < 20; ++k) {
@@ -197,7 +204,7 @@ inline int RestingOwnCard(TableClient& c) {
 // Plays the client's open turn from its own controls: a lead puts down its lowest card (after the
 // deselect button has lowered any raised one, such as the landlord's bottom cards), a follow takes
 // the hint's proposal (or the pass the hint makes when nothing beats the table).
-inline void PlayOpenTurn(TableClient& c) {
+inline void PlayOpenTurn(AutomatedClient& c) {
   if (c.Flag("LastPattern") == 0) {
     c.Click("MainForm.Operation 5");
     const int k = RestingOwnCard(c);
@@ -211,7 +218,7 @@ inline void PlayOpenTurn(TableClient& c) {
   if (c.Get("frmSelect.lbSelect 0").find("\"visible\":true") != std::string::npos) c.Click("frmSelect.lbSelect 0");
 }
 
-inline bool TurnIsOpen(TableClient& c) { return c.Flag("TurnOpen") == 1 && c.Visible("MainForm.Operation 0"); }
+inline bool TurnIsOpen(AutomatedClient& c) { return c.Flag("TurnOpen") == 1 && c.Visible("MainForm.Operation 0"); }
 
 // Three real clients (alice, bob, carol) at one table of the real server; the bots wait two minutes
 // before they take a seat, so the table is the three players'. By default the deals come from seed 11

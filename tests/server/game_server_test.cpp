@@ -1,6 +1,8 @@
 #include "server/game_server.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -12,12 +14,15 @@
 
 #include "loopback_client.h"
 #include "received.h"
+#include "ledger_audit.h"
+#include "scripted_player.h"
 #include "server/ticket.h"
 
 namespace zandorel::server {
 namespace {
 
 using testing::LoopbackClient;
+using testing::ScriptedPlayer;
 
 constexpr const char* kSecret = "loopback-test-secret-0123456789";
 
@@ -35,85 +40,6 @@ Packet ReloginPacket(const std::string& account, const std::string& ticket, std:
 }
 
 std::uint16_t Stamp(const Packet& p) { return static_cast<std::uint16_t>(p.Stamp()[0] | (p.Stamp()[1] << 8)); }
-
-// A player who bids nothing, leads its lowest card and passes otherwise.
-struct ScriptedPlayer {
-  ScriptedPlayer(int port, std::string who) : link(std::make_unique<LoopbackClient>(port)), account(std::move(who)) {
-    ticket = MakeTicket(kSecret, account, UnixNow() + 3600);
-  }
-  void Login() { link->Send(LoginPacket(account, ticket)); }
-  void Ready() { link->Send(wire::from_client::Encode(wire::from_client::SeatStatus{mask, true})); }
-  void Bid() { link->Send(wire::from_client::Encode(wire::from_client::Bid{mask, 0})); }
-  void Act(bool leads) {
-    wire::from_client::Play play;
-    play.seatMask = mask;
-    play.pass = !leads || hand.empty();
-    if (!play.pass) {
-      CardCode c = hand.front();
-      for (CardCode h : hand)
-        if ((h & 0xFFFF) < (c & 0xFFFF)) c = h;
-      play.count = 1;
-      play.pattern = Single;
-      play.cardIds[0] = static_cast<std::uint8_t>(CardIdOf(c));
-      if (IsWild(c)) {
-        play.wildCount = 1;
-        play.wilds[0] = {static_cast<std::uint8_t>(RankOf(c)), static_cast<std::uint8_t>(SuitBitOf(c)),
-                         static_cast<std::uint8_t>(RankOf(c)), 1, static_cast<std::uint8_t>(CardIdOf(c))};
-      }
-    }
-    link->Send(wire::from_client::Encode(play));
-  }
-  void React() {
-    link->Poll();
-    for (; handled < link->received.size(); ++handled) {
-      const Packet p = link->received[handled];
-      switch (p.MessageType()) {
-        case msg::SeatInfo:
-          if (mask == 0) mask = wire::Decode<sent::SeatInfo>(p)->receiverMask;
-          break;
-        case msg::RoundStart: {
-          const auto deal = wire::Decode<sent::RoundStart>(p);
-          hand.assign(deal->hand.begin(), deal->hand.end());
-          landlordKnown = false;
-          break;
-        }
-        case msg::BidUpdate: {
-          const auto bid = wire::Decode<sent::BidUpdate>(p);
-          if (bid->event == sent::BidEvent::AuctionOpen && bid->seatMask == mask) Bid();
-          if (bid->event == sent::BidEvent::SeatBid && !landlordKnown &&
-              MaskOf(NextSeat(*SeatOfMask(bid->seatMask))) == mask)
-            Bid();
-          if (bid->event == sent::BidEvent::Landlord) {
-            landlordKnown = true;
-            if (bid->seatMask == mask) hand.insert(hand.end(), bid->bottomCards.begin(), bid->bottomCards.end());
-          }
-          break;
-        }
-        case msg::TurnUpdate: {
-          const auto turn = wire::Decode<sent::TurnUpdate>(p);
-          if (turn->actorMask == mask)
-            for (int i = 0; i < turn->count; ++i)
-              std::erase_if(hand, [&](CardCode c) { return CardIdOf(c) == CardIdOf(turn->cards[i]); });
-          if (turn->nextMask == mask) Act(turn->trickOver);
-          break;
-        }
-        default: break;
-      }
-    }
-  }
-  template <class M>
-  std::vector<M> Got() const {
-    return DecodeAll<M>(link->received);
-  }
-
-  std::unique_ptr<LoopbackClient> link;
-  std::string account;
-  std::string ticket;
-  std::uint8_t mask = 0;
-  std::vector<CardCode> hand;
-  bool landlordKnown = false;
-  std::size_t handled = 0;
-};
 
 class GameServerTest : public ::testing::Test {
  protected:
@@ -181,7 +107,7 @@ TEST_F(GameServerTest, PlaysAWholeRoundAgainstBotsAndStoresTheResult) {
   TableConfig table = Quick();
   table.turnSeconds = 17;
   Start(table);
-  ScriptedPlayer ann(server->port(), "ann");
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
   ann.Login();
   ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
   EXPECT_EQ(ann.link->received.at(0).MessageType(), msg::EnterResult);
@@ -258,7 +184,7 @@ TEST_F(GameServerTest, ReconnectWithinTheGraceCatchesUpWithoutGapsOrRepeats) {
   table.bidSeconds = 1;
   table.clockSlack = 0;
   Start(table);
-  ScriptedPlayer ann(server->port(), "ann");
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
   ann.Login();
   ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
   ann.Ready();
@@ -294,7 +220,7 @@ TEST_F(GameServerTest, ReconnectWithinTheGraceCatchesUpWithoutGapsOrRepeats) {
 // the read, and what follows is dropped with it.
 TEST_F(GameServerTest, ALeaveBetweenRoundsReleasesTheLinkAndTheServerGoesOn) {
   Start(Quick());
-  ScriptedPlayer ann(server->port(), "ann");
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
   ann.Login();
   ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
   std::vector<std::uint8_t> both;
@@ -303,7 +229,7 @@ TEST_F(GameServerTest, ALeaveBetweenRoundsReleasesTheLinkAndTheServerGoesOn) {
     both.insert(both.end(), p.bytes.begin(), p.bytes.end());
   ann.link->SendRaw(both.data(), both.size());
   EXPECT_TRUE(Until([&] { return server->TableCount() == 0; }, 5)) << "the table closes without players";
-  ScriptedPlayer bob(server->port(), "bob");
+  ScriptedPlayer bob(server->port(), "bob", kSecret);
   bob.Login();
   ASSERT_TRUE(Until([&] { return !bob.Got<sent::EnterResult>().empty(); }, 5, {&bob}));
   EXPECT_EQ(bob.Got<sent::EnterResult>()[0].result, kEnterAccepted);
@@ -314,7 +240,7 @@ TEST_F(GameServerTest, TheOperatorDropsALinkAndTheSeatWaitsOnlyForTheGrace) {
   table.graceSeconds = 1.5;
   table.bidSeconds = 60;  // nothing moves on its own while the test looks
   Start(table);
-  ScriptedPlayer ann(server->port(), "ann");
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
   ann.Login();
   ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
   EXPECT_EQ(server->Command("ready ann"), "ready ann");
@@ -359,10 +285,10 @@ TEST_F(GameServerTest, TheOperatorDropsALinkAndTheSeatWaitsOnlyForTheGrace) {
 
 TEST_F(GameServerTest, ANewerLoginOfTheSameAccountForcesTheOlderOut) {
   Start(Quick());
-  ScriptedPlayer first(server->port(), "ann");
+  ScriptedPlayer first(server->port(), "ann", kSecret);
   first.Login();
   ASSERT_TRUE(Until([&] { return first.Got<sent::SeatInfo>().size() == 3; }, 5, {&first}));
-  ScriptedPlayer second(server->port(), "ann");
+  ScriptedPlayer second(server->port(), "ann", kSecret);
   second.Login();
   ASSERT_TRUE(Until([&] { return !first.Got<sent::ForcedExit>().empty() && !second.Got<sent::SeatInfo>().empty(); },
                     5, {&first, &second}));
@@ -389,7 +315,7 @@ TEST_F(GameServerTest, GarbageFromOneClientDisturbsNoOne) {
   EXPECT_TRUE(Until([&] { return !noise.Poll(); }, 5));
 
   // A logged-in player sending random packets of every kind the server reads.
-  ScriptedPlayer vandal(server->port(), "vandal");
+  ScriptedPlayer vandal(server->port(), "vandal", kSecret);
   vandal.Login();
   ASSERT_TRUE(Until([&] { return vandal.Got<sent::SeatInfo>().size() == 3; }, 5, {&vandal}));
   vandal.Ready();
@@ -405,7 +331,7 @@ TEST_F(GameServerTest, GarbageFromOneClientDisturbsNoOne) {
   }
   vandal.link->SendRaw(junk.data(), 100);  // and a torn packet at the end
 
-  ScriptedPlayer ann(server->port(), "ann");
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
   ann.Login();
   ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann, &vandal}));
   ann.Ready();
@@ -462,10 +388,10 @@ TEST_F(GameServerTest, BadInputClosesOnlyItsConnectionWithOneLogLineAndLeavesThe
     LogCapture log;
     Start(Quick());
     // Two players at two tables of bots, both in a round.
-    ScriptedPlayer ann(server->port(), "ann");
+    ScriptedPlayer ann(server->port(), "ann", kSecret);
     ann.Login();
     ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
-    ScriptedPlayer bob(server->port(), "bob");
+    ScriptedPlayer bob(server->port(), "bob", kSecret);
     bob.Login();
     ASSERT_TRUE(Until([&] { return bob.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann, &bob}));
     ASSERT_EQ(server->TableCount(), 2u);
@@ -493,6 +419,94 @@ TEST_F(GameServerTest, BadInputClosesOnlyItsConnectionWithOneLogLineAndLeavesThe
   }
 }
 
+// The disk holding the accounts fills up during play (here SQLite's page limit, on small pages, with
+// no page beyond those the database has): the settlement that cannot be stored is void as a whole,
+// its players are told so instead of seeing a result, no round starts anywhere from then on, the
+// stored balances are those of the rounds that were stored, and the server goes on answering.
+TEST_F(GameServerTest, AStoreOutOfRoomVoidsTheRoundStopsNewRoundsAndKeepsServing) {
+  char dir[] = "/tmp/zandorel-full-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/accounts.sqlite";
+  std::string error;
+  {
+    auto fresh = AccountStore::Open(path, error);
+    ASSERT_TRUE(fresh) << error;
+  }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA page_size = 512; VACUUM; PRAGMA journal_mode = WAL",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  store = AccountStore::Open(path, error, {.maxPages = 1});
+  ASSERT_TRUE(store) << error;
+  ServerConfig config;
+  config.secret = kSecret;
+  config.seed = 42;
+  config.table = Quick();
+  server = std::make_unique<GameServer>(config, *store);
+  ASSERT_TRUE(server->Listen(error)) << error;
+  LogCapture log;
+
+  // carol sits at a table of bots and does not press the start button; ann plays round after round
+  // at a second table until the store gives out.
+  ScriptedPlayer carol(server->port(), "carol", kSecret);
+  carol.Login();
+  ASSERT_TRUE(Until([&] { return carol.Got<sent::SeatInfo>().size() == 3; }, 5, {&carol}));
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
+  ann.readyAfterResult = true;
+  ann.Login();
+  ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann, &carol}));
+  ann.Ready();
+  ASSERT_TRUE(Until([&] { return !ann.Got<sent::ForcedExit>().empty(); }, 60, {&ann, &carol}));
+  ASSERT_TRUE(Until([&] { return !carol.Got<sent::ForcedExit>().empty(); }, 5, {&ann, &carol}));
+  EXPECT_TRUE(server->StoreFailed());
+  EXPECT_EQ(ann.Got<sent::ForcedExit>().at(0).notice, "服务器无法记录本局结果，本局不计输赢，请稍后再来！");
+  EXPECT_EQ(carol.Got<sent::ForcedExit>().at(0).notice, "服务器暂时无法记录成绩，暂停开局，请稍后再来！");
+  // The void round's last play reached ann, its result did not.
+  EXPECT_EQ(ann.link->received.back().MessageType(), msg::ForcedExit);
+  EXPECT_EQ(ann.link->received.at(ann.link->received.size() - 2).MessageType(), msg::TurnUpdate);
+  const auto results = ann.Got<sent::RoundResult>();
+  EXPECT_GE(results.size(), 1u) << "the store took some rounds before it gave out";
+  ASSERT_TRUE(Until([&] { return server->TableCount() == 0; }, 5, {&ann, &carol}));
+
+  // A newcomer is turned away with the start failure; the server still answers.
+  ScriptedPlayer dave(server->port(), "dave", kSecret);
+  dave.Login();
+  ASSERT_TRUE(Until([&] { return !dave.Got<sent::EnterResult>().empty(); }, 5, {&dave}));
+  EXPECT_EQ(dave.Got<sent::EnterResult>().at(0).result, kEnterFailed);
+  EXPECT_EQ(server->TableCount(), 0u);
+
+  std::vector<std::string> storeLines;
+  for (const std::string& line : log.Lines())
+    if (line.find("account store") != std::string::npos) storeLines.push_back(line);
+  ASSERT_EQ(storeLines.size(), 2u) << ::testing::PrintToString(storeLines);
+  EXPECT_NE(storeLines[0].find("account store: cannot write (database or disk is full): the round at table 2 is void;"
+                               " no new rounds from now on"),
+            std::string::npos)
+      << storeLines[0];
+  EXPECT_NE(storeLines[1].find("login cannot start a table: dave (no new rounds: the account store cannot write)"),
+            std::string::npos)
+      << storeLines[1];
+
+  // What is stored is exactly the rounds whose results ann saw.
+  store.reset();
+  const auto audit = testing::AuditLedger(path, config.startGold);
+  EXPECT_TRUE(audit.faults.empty()) << ::testing::PrintToString(audit.faults);
+  EXPECT_EQ(audit.rounds, static_cast<int>(results.size()));
+  std::int64_t seen = config.startGold;
+  for (const sent::RoundResult& r : results)
+    for (const auto& row : r.rows)
+      if (row.seatMask == ann.mask) seen += row.finalScore;
+  EXPECT_EQ(audit.wealth.at("ann"), seen);
+  EXPECT_EQ(audit.wealth.at("carol"), config.startGold);
+  EXPECT_EQ(audit.wealth.count("dave"), 0u);
+  for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+  ::rmdir(dir);
+}
+
 // Found by fuzzing: a leave releases the link and empties what had been read from it, and the
 // packets behind it in the same read were then taken from beyond the emptied buffer.
 TEST_F(GameServerTest, PacketsBehindALeaveInOneReadAreNotRead) {
@@ -504,7 +518,7 @@ TEST_F(GameServerTest, PacketsBehindALeaveInOneReadAreNotRead) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Start(Quick());
-    ScriptedPlayer ann(server->port(), "ann");
+    ScriptedPlayer ann(server->port(), "ann", kSecret);
     ann.Login();
     ASSERT_TRUE(Until([&] { return ann.Got<sent::SeatInfo>().size() == 3; }, 5, {&ann}));
     std::vector<std::uint8_t> burst;
@@ -516,7 +530,7 @@ TEST_F(GameServerTest, PacketsBehindALeaveInOneReadAreNotRead) {
     ann.link->SendRaw(burst.data(), burst.size());
     // The leave is taken, nothing behind it (a ready would keep the table): the table closes.
     EXPECT_TRUE(Until([&] { return server->TableCount() == 0; }, 5));
-    ScriptedPlayer bob(server->port(), "bob");
+    ScriptedPlayer bob(server->port(), "bob", kSecret);
     bob.Login();
     EXPECT_TRUE(Until([&] { return bob.Got<sent::SeatInfo>().size() == 3; }, 5, {&bob}));
   }

@@ -17,7 +17,7 @@ TEST(Options, ReadsTheCommandLine) {
   std::string error;
   const auto o = ParseOptions(With({"--turn-seconds", "15", "--bot-delay", "0.5", "--wild", "off", "--seed", "99",
                                     "--stake", "50", "--start-gold", "700", "--grace", "10", "--bid-seconds", "3",
-                                    "--deal-file", "deals.txt", "--bot-chat", "on"}),
+                                    "--deal-file", "deals.txt", "--bot-chat", "on", "--max-db-pages", "64"}),
                               error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->config.port, 0);
@@ -37,6 +37,8 @@ TEST(Options, ReadsTheCommandLine) {
   EXPECT_EQ(o->dealFile, "deals.txt");
   EXPECT_TRUE(ParseOptions(kRequired, error)->dealFile.empty()) << "shuffled deals by default";
   EXPECT_TRUE(o->config.table.botChat);
+  EXPECT_EQ(o->maxDbPages, 64);
+  EXPECT_EQ(ParseOptions(kRequired, error)->maxDbPages, 0) << "SQLite's own limit by default";
   std::string error2;
   EXPECT_FALSE(ParseOptions(With({}), error2)->config.table.botChat) << "bots keep quiet unless asked";
 }
@@ -55,6 +57,7 @@ TEST(Options, RefusesWhatItCannotUse) {
       With({"--stake", "0"}),
       With({"--colour", "red"}),
       With({"--deal-file", ""}),
+      With({"--max-db-pages", "0"}),
   };
   for (const auto& args : bad) {
     std::string error;

@@ -2,16 +2,36 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
 namespace zandorel::server {
 namespace {
 
-constexpr const char* kSchema =
+// The schema grows by steps, each run once on a database whose user_version is below its number;
+// a step only adds (tables, columns, indexes), so an older server's database opens as it was and
+// keeps every row.
+constexpr const char* kSteps[] = {
+    // 1: the accounts.
     "CREATE TABLE IF NOT EXISTS accounts ("
     " account TEXT PRIMARY KEY, nickname TEXT NOT NULL, face TEXT NOT NULL, sex INTEGER NOT NULL,"
     " region TEXT NOT NULL, points INTEGER NOT NULL, credit INTEGER NOT NULL, wealth INTEGER NOT NULL,"
     " logins INTEGER NOT NULL, disconnects INTEGER NOT NULL, wins INTEGER NOT NULL,"
     " losses INTEGER NOT NULL, tag TEXT NOT NULL, voice_a TEXT NOT NULL, voice_b TEXT NOT NULL,"
-    " level INTEGER NOT NULL)";
+    " level INTEGER NOT NULL)",
+    // 2: the ledger, an entry per settlement and a line per seat.
+    "CREATE TABLE IF NOT EXISTS ledger ("
+    " id INTEGER PRIMARY KEY, kind TEXT NOT NULL, at INTEGER NOT NULL, table_id INTEGER NOT NULL,"
+    " stake INTEGER NOT NULL, base INTEGER NOT NULL, multiplier INTEGER NOT NULL, tax INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS ledger_seats ("
+    " entry INTEGER NOT NULL REFERENCES ledger(id), seat INTEGER NOT NULL, account TEXT NOT NULL,"
+    " total INTEGER NOT NULL, final INTEGER NOT NULL, tax INTEGER NOT NULL, wealth INTEGER NOT NULL,"
+    " PRIMARY KEY (entry, seat));"
+    "CREATE INDEX IF NOT EXISTS ledger_seats_account ON ledger_seats (account)",
+};
+constexpr int kSchemaVersion = static_cast<int>(std::size(kSteps));
 
 constexpr const char* kColumns =
     "account, nickname, face, sex, region, points, credit, wealth, logins, disconnects, wins, losses, tag,"
@@ -62,22 +82,60 @@ Profile ReadRow(const Statement& s) {
 
 }  // namespace
 
-std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::string& error) {
+std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::string& error, const StoreOptions& options) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : "cannot open the account database";
     sqlite3_close(db);
     return nullptr;
   }
-  char* message = nullptr;
-  if (sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-    error = message ? message : "cannot create the account table";
-    sqlite3_free(message);
+  sqlite3_busy_timeout(db, 1000);
+  const auto fail = [&](const std::string& what) {
+    error = what + ": " + sqlite3_errmsg(db);
     sqlite3_close(db);
     return nullptr;
+  };
+  // Write-ahead log: a commit is one append to the log, so a process killed at any moment leaves
+  // every committed transaction and none of the one under way. A full sync at each commit keeps a
+  // result the players were shown even through a power cut.
+  {
+    Statement wal(db, "PRAGMA journal_mode = WAL");
+    const int step = wal.ok() ? wal.Step() : SQLITE_ERROR;
+    if (step != SQLITE_ROW) return fail("cannot set the journal mode");
+    const std::string mode = wal.Text(0);
+    if (mode != "wal" && path != ":memory:") {
+      error = "the account database cannot use a write-ahead log (journal mode " + mode + ")";
+      sqlite3_close(db);
+      return nullptr;
+    }
   }
-  sqlite3_busy_timeout(db, 1000);
-  return std::unique_ptr<AccountStore>(new AccountStore(db));
+  if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return fail("cannot set the sync mode");
+  int version = 0;
+  {
+    Statement v(db, "PRAGMA user_version");
+    if (!v.ok() || v.Step() != SQLITE_ROW) return fail("cannot read the schema version");
+    version = static_cast<int>(v.Int(0));
+  }
+  if (version < kSchemaVersion) {
+    std::string steps = "BEGIN IMMEDIATE;";
+    for (int i = version; i < kSchemaVersion; ++i) steps += std::string(kSteps[i]) + ";";
+    steps += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
+    char* message = nullptr;
+    if (sqlite3_exec(db, steps.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      error = std::string("cannot bring the account database up to date: ") + (message ? message : "");
+      sqlite3_free(message);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      return nullptr;
+    }
+  }
+  // The limit comes after the schema, so that a limit below the database's size means "no more pages".
+  if (options.maxPages > 0) {
+    Statement limit(db, "PRAGMA max_page_count = " + std::to_string(options.maxPages));
+    if (!limit.ok() || limit.Step() != SQLITE_ROW) return fail("cannot set the page limit");
+  }
+  return std::unique_ptr<AccountStore>(new AccountStore(db, options));
 }
 
 AccountStore::~AccountStore() { sqlite3_close(db_); }
@@ -109,14 +167,73 @@ std::optional<Profile> AccountStore::Login(const std::string& account, std::int6
   return Find(account);
 }
 
-bool AccountStore::SaveAll(const std::vector<Profile>& profiles) {
-  if (profiles.empty()) return true;
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  bool ok = true;
-  for (const Profile& p : profiles) ok = ok && Save(p);
-  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+bool AccountStore::Fail() {
+  lastError_ = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
+}
+
+void AccountStore::Pause() const {
+  if (options_.slowLedgerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options_.slowLedgerMs));
+}
+
+bool AccountStore::Commit(const std::vector<Profile>& profiles, const std::vector<LedgerEntry>& entries) {
+  if (profiles.empty() && entries.empty()) return true;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return Fail();
+  const bool slow = options_.slowLedgerMs > 0 && !entries.empty();
+  std::int64_t first = 0;
+  if (slow) {
+    Statement next(db_, "SELECT COALESCE(MAX(id), 0) + 1 FROM ledger");
+    if (next.ok() && next.Step() == SQLITE_ROW) first = next.Int(0);
+    std::cerr << "ledger: writing " << first << std::endl;
+  }
+  for (const LedgerEntry& e : entries) {
+    if (!Write(e)) return Fail();
+    Pause();
+  }
+  for (const Profile& p : profiles) {
+    if (!Save(p)) return Fail();
+    if (slow) Pause();
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return Fail();
+  if (slow) std::cerr << "ledger: committed " << first << std::endl;
+  return true;
+}
+
+bool AccountStore::Write(const LedgerEntry& e) {
+  std::int64_t tax = 0;
+  for (const LedgerSeat& seat : e.seats) tax += seat.tax;
+  {
+    Statement s(db_,
+                "INSERT INTO ledger (kind, at, table_id, stake, base, multiplier, tax)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    if (!s.ok()) return false;
+    s.Bind(1, e.kind);
+    s.Bind(2, static_cast<std::int64_t>(std::time(nullptr)));
+    s.Bind(3, std::int64_t{e.table});
+    s.Bind(4, std::int64_t{e.roomStake});
+    s.Bind(5, std::int64_t{e.baseScore});
+    s.Bind(6, e.multiplier);
+    s.Bind(7, tax);
+    if (s.Step() != SQLITE_DONE) return false;
+  }
+  const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  for (const LedgerSeat& seat : e.seats) {
+    Pause();
+    Statement s(db_,
+                "INSERT INTO ledger_seats (entry, seat, account, total, final, tax, wealth)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    if (!s.ok()) return false;
+    s.Bind(1, id);
+    s.Bind(2, std::int64_t{seat.seat});
+    s.Bind(3, seat.account);
+    s.Bind(4, seat.total);
+    s.Bind(5, seat.final);
+    s.Bind(6, seat.tax);
+    s.Bind(7, seat.wealth);
+    if (s.Step() != SQLITE_DONE) return false;
+  }
+  return true;
 }
 
 bool AccountStore::Save(const Profile& p) {

@@ -29,6 +29,10 @@ constexpr double kRetireSeconds = 10;        // a released link is closed by the
 constexpr double kWebSeconds = 5;
 constexpr const char* kDuplicateNotice = "您的账号已在别处登录，本次连接已断开！";
 constexpr const char* kOperatorNotice = "您已被管理员请出本桌！";
+// When the account store cannot write: the round that could not be stored, and a table told that no
+// round starts any more.
+constexpr const char* kVoidNotice = "服务器无法记录本局结果，本局不计输赢，请稍后再来！";
+constexpr const char* kPauseNotice = "服务器暂时无法记录成绩，暂停开局，请稍后再来！";
 
 int OpenListener(const std::string& host, int port, int& bound, std::string& error) {
   sockaddr_in addr{};
@@ -402,10 +406,11 @@ void GameServer::Login(Conn& c, const Packet& p) {
       sessions_.erase(again);
     }
   }
-  const auto profile = store_.Login(f.account, config_.startGold);
+  const auto profile = storeFailed_ ? std::nullopt : store_.Login(f.account, config_.startGold);
   const bool full = tables_.size() >= config_.maxTables;
   if (!profile || profile->wealth < config_.table.roomStake || full) {
-    Log("login cannot start a table: " + f.account + (profile ? "" : " (account store failed)"));
+    Log("login cannot start a table: " + f.account +
+        (storeFailed_ ? " (no new rounds: the account store cannot write)" : profile ? "" : " (account store failed)"));
     Refuse(c, EnterAnswer(kEnterFailed, config_.table.turnSeconds, ""));
     return;
   }
@@ -491,16 +496,37 @@ void GameServer::Detach(Session& s) {
   s.fd = -1;
 }
 
+void GameServer::Store(Table& t) {
+  if (t.Changed().empty() && t.Ledger().empty()) return;
+  const bool round = std::any_of(t.Ledger().begin(), t.Ledger().end(), [](const LedgerEntry& e) { return e.kind == "round"; });
+  if (!store_.Commit(t.Changed(), t.Ledger())) {
+    // Nothing of it was written. A result not on disk is never shown; the balances stay as stored.
+    if (round) t.VoidSettlement(kVoidNotice);
+    const std::string table = "table " + std::to_string(t.id());
+    Log("account store: cannot write (" + store_.LastError() + "): " +
+        (round ? "the round at " + table + " is void" : "a change at " + table + " is lost") +
+        (storeFailed_ ? "" : "; no new rounds from now on"));
+    if (!storeFailed_) {
+      storeFailed_ = true;
+      for (auto& [id, other] : tables_) {
+        other->StopDealing(kPauseNotice);
+        if (other.get() != &t) Drain(*other);
+      }
+    }
+  }
+  t.Changed().clear();
+  t.Ledger().clear();
+}
+
 void GameServer::Drain(Table& t) {
+  // What the table changed is stored before anything it has to say goes out: a result reaches the
+  // players only once it is on disk.
+  Store(t);
   auto outbox = std::move(t.Outbox());
   t.Outbox().clear();
   for (const auto& out : outbox) {
     auto s = sessions_.find(out.account);
     if (s != sessions_.end()) SendToSession(s->second, out.packet);
-  }
-  if (!t.Changed().empty()) {
-    if (!store_.SaveAll(t.Changed())) Log("account store: a settlement could not be saved");
-    t.Changed().clear();
   }
   auto released = std::move(t.Released());
   t.Released().clear();

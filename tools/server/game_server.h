@@ -65,6 +65,8 @@ class GameServer {
   std::string Command(const std::string& line);
 
   std::size_t TableCount() const { return tables_.size(); }
+  // A write of the account store has failed: no round starts any more and logins are refused.
+  bool StoreFailed() const { return storeFailed_; }
   std::uint64_t RoundsPlayed() const;
 
  private:
@@ -104,6 +106,10 @@ class GameServer {
   void SendToSession(Session& s, const Packet& p);
   Table* SeatNewcomer(Session& s, const Profile& profile);
   void Drain(Table& t);
+  // Writes the table's changed accounts and ledger entries in one transaction; when that fails, the
+  // round is void and the server starts no round from then on (the account store cannot be trusted
+  // to take the next result either).
+  void Store(Table& t);
   void DropConn(int fd);
   void Detach(Session& s);
   void Log(const std::string& line) const;
@@ -124,6 +130,7 @@ class GameServer {
   int nextTable_ = 1;
   int nextRecordId_ = 1;
   std::uint64_t roundsOfClosedTables_ = 0;
+  bool storeFailed_ = false;
 };
 
 }  // namespace zandorel::server

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << "zandorel-server: " << error << "\nusage: zandorel-server --port P --http-port H --data DIR"
               << " --secret-file F [--turn-seconds N] [--bid-seconds N] [--bot-delay SECONDS] [--wild on|off] [--seed N]"
-              << " [--host A] [--stake N] [--start-gold N] [--grace SECONDS] [--deal-file F]\n";
+              << " [--host A] [--stake N] [--start-gold N] [--grace SECONDS] [--deal-file F] [--bot-chat on|off]"
+              << " [--max-db-pages N]\n";
     return 2;
   }
   ServerConfig config = options->config;
@@ -58,7 +60,11 @@ int main(int argc, char** argv) {
     std::cerr << "zandorel-server: cannot create " << options->dataDir << ": " << std::strerror(errno) << '\n';
     return 1;
   }
-  auto store = AccountStore::Open(options->dataDir + "/accounts.sqlite", error);
+  StoreOptions storeOptions;
+  storeOptions.maxPages = options->maxDbPages;
+  // Fault tests only: slow ledger commits, announced on standard error (see StoreOptions).
+  if (const char* slow = std::getenv("ZANDOREL_SLOW_LEDGER_MS")) storeOptions.slowLedgerMs = std::clamp(std::atoi(slow), 0, 10000);
+  auto store = AccountStore::Open(options->dataDir + "/accounts.sqlite", error, storeOptions);
   if (!store) {
     std::cerr << "zandorel-server: account store: " << error << '\n';
     return 1;

@@ -75,6 +75,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (name == "--deal-file") {
       o.dealFile = v;
       ok = !v.empty();
+    } else if (name == "--max-db-pages") {
+      ok = Number(v, std::int64_t{1}, std::int64_t{0xFFFFFFFE}, o.maxDbPages);
     } else if (name == "--grace") {
       ok = Seconds(v, 0, 3600, o.config.table.graceSeconds);
     } else {

@@ -2,6 +2,7 @@
 //   zandorel-server --port P --http-port H --data DIR --secret-file F [--turn-seconds N]
 //                   [--bot-delay SECONDS] [--wild on|off] [--seed N] [--host A] [--stake N]
 //                   [--start-gold N] [--grace SECONDS] [--deal-file F] [--bot-chat on|off]
+//                   [--max-db-pages N]
 #pragma once
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct Options {
   std::string secretFile;
   bool seeded = false;
   std::string dealFile;  // empty: shuffled deals
+  std::int64_t maxDbPages = 0;  // 0: SQLite's own page limit
 };
 
 // Nothing, with `error` set, for an unknown option, a missing value or a value out of range.

@@ -49,7 +49,8 @@ SettlementOutcome Settle(const SettlementInput& in) {
       pot = SaturatingAdd(pot, paid);
     }
   if (in.landlordWon) {
-    out.final[in.landlord] = pot - TaxOn(pot);
+    out.tax[in.landlord] = TaxOn(pot);
+    out.final[in.landlord] = pot - out.tax[in.landlord];
   } else {
     // Two farmers with equal claims: the first in seat order takes an odd coin.
     std::int64_t left = pot;
@@ -57,7 +58,8 @@ SettlementOutcome Settle(const SettlementInput& in) {
       if (s == in.landlord) continue;
       const std::int64_t share = left == pot ? pot - pot / 2 : left;
       left -= share;
-      out.final[s] = share - TaxOn(share);
+      out.tax[s] = TaxOn(share);
+      out.final[s] = share - out.tax[s];
     }
   }
   return out;

@@ -21,6 +21,7 @@ struct SettlementInput {
 struct SettlementOutcome {
   std::array<std::int64_t, 3> total{};  // what each seat won (+) or owed (-)
   std::array<std::int64_t, 3> final{};  // what actually changes hands, after the cap and the tax
+  std::array<std::int64_t, 3> tax{};    // the tax taken from each winner's share
 };
 
 // Coins beyond what 64 bits hold stay at the largest figure (either sign) instead of wrapping round;

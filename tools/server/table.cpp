@@ -268,6 +268,7 @@ void Table::Settle(int winner) {
   in.farmerSpring = !in.landlordWon && seats_[landlord_].plays == 1;
   for (int s = 0; s < 3; ++s) in.wealth[s] = seats_[s].profile.wealth;
   const SettlementOutcome out = server::Settle(in);
+  LedgerEntry entry{"round", id_, config_.roomStake, highestBid_, multiplier_, {}};
 
   sent::RoundResult sheet;
   sheet.roomStake = static_cast<std::int32_t>(config_.roomStake);
@@ -281,9 +282,11 @@ void Table::Settle(int winner) {
     if (out.total[s] > 0) ++p.wins;
     if (out.total[s] < 0) ++p.losses;
     sheet.rows[s] = {MaskOf(s), out.total[s], out.final[s], static_cast<std::uint8_t>(LevelOf(p.points))};
+    entry.seats.push_back({s, p.account, out.total[s], out.final[s], out.tax[s], p.wealth});
     if (seats_[s].kind == Kind::Human) changed_.push_back(p);
     if (seats_[s].kind == Kind::Bot && bots_) AddToRecord((*bots_)[p.account], out.total[s], out.final[s]);
   }
+  ledger_.push_back(std::move(entry));
   SendResults(sheet);
   ++rounds_;
 }
@@ -321,6 +324,10 @@ void Table::AfterRound(double now) {
     s.readyAt = now + config_.botDelay;
     if (s.kind == Kind::Bot && s.profile.wealth < config_.roomStake) s.profile.wealth = config_.botWealth;
   }
+  if (!stopNotice_.empty()) {
+    CloseWithNotice(stopNotice_);
+    return;
+  }
   for (int s = 0; s < 3; ++s)
     if (seats_[s].kind == Kind::Human && seats_[s].profile.wealth < config_.roomStake) {
       CloseTable(s, kLeftNoGold);
@@ -350,6 +357,35 @@ void Table::CloseTable(int quitter, std::uint8_t reason) {
   closed_ = true;
 }
 
+void Table::CloseWithNotice(const std::string& notice) {
+  for (int s = 0; s < 3; ++s)
+    if (seats_[s].kind == Kind::Human) {
+      Send(s, sent::Encode(sent::ForcedExit{notice}));
+      if (std::find(released_.begin(), released_.end(), seats_[s].profile.account) == released_.end())
+        released_.push_back(seats_[s].profile.account);
+    }
+  phase_ = Phase::Waiting;
+  actor_ = -1;
+  closed_ = true;
+}
+
+void Table::StopDealing(const std::string& notice) {
+  if (closed_ || !stopNotice_.empty()) return;
+  stopNotice_ = notice;
+  if (phase_ == Phase::Waiting) CloseWithNotice(notice);
+}
+
+void Table::VoidSettlement(const std::string& notice) {
+  // The result, and whatever followed it in the same step (a player without gold sent away), was
+  // not stored: none of it goes out.
+  const auto result = std::find_if(outbox_.begin(), outbox_.end(),
+                                   [](const Outgoing& o) { return o.packet.MessageType() == msg::RoundResult; });
+  outbox_.erase(result, outbox_.end());
+  ledger_.clear();
+  changed_.clear();
+  CloseWithNotice(notice);
+}
+
 void Table::Escape(int seat, bool penalty) {
   if (penalty) {
     // Running away costs three farmers' stakes at the round's current figures.
@@ -363,6 +399,7 @@ void Table::Escape(int seat, bool penalty) {
     const std::int64_t points = SaturatingAdd(p.points, -pay);
     p.points = points < 0 ? 1 : points;
     ++p.losses;
+    ledger_.push_back({"escape", id_, config_.roomStake, in.baseScore, multiplier_, {{seat, p.account, -pay, -pay, 0, p.wealth}}});
   }
   changed_.push_back(seats_[seat].profile);
   CloseTable(seat, kLeftQuit);

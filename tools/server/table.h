@@ -13,6 +13,7 @@
 #include "rules/classify.h"
 #include "server/bot.h"
 #include "server/cards.h"
+#include "server/ledger.h"
 #include "server/profile.h"
 #include "server/settlement.h"
 #include "server/messages.h"
@@ -105,8 +106,17 @@ class Table {
   double NextDue() const;
 
   std::vector<Outgoing>& Outbox() { return outbox_; }
-  // Profiles whose balances or counters changed, to be stored together.
+  // Profiles whose balances or counters changed, and what the settlements among those changes did
+  // to each seat's coins: to be stored together, before anything in the outbox is sent.
   std::vector<Profile>& Changed() { return changed_; }
+  std::vector<LedgerEntry>& Ledger() { return ledger_; }
+  // The server can no longer store results: no round starts here again. Between rounds the table
+  // closes at once, each player getting `notice` in a ForcedExit; a round under way plays on and the
+  // table closes in the same way after its settlement.
+  void StopDealing(const std::string& notice);
+  // The settlement just made could not be stored: its result is taken back out of the outbox, the
+  // balances it changed go with the table (the stored ones stand), and every player gets `notice`.
+  void VoidSettlement(const std::string& notice);
   // Accounts of players who are no longer at this table.
   std::vector<std::string>& Released() { return released_; }
   std::uint64_t RoundsPlayed() const { return rounds_; }
@@ -139,6 +149,8 @@ class Table {
   void ArmClock(double now);
   void Vacate(int seat, double now);
   void CloseTable(int quitter, std::uint8_t reason);
+  // Every player gets a ForcedExit with the notice and leaves; the table closes.
+  void CloseWithNotice(const std::string& notice);
   void Escape(int seat, bool penalty);
   // What the seat's player sees, into `v` (the table keeps one, so that its hand keeps its room).
   void ViewOf(int seat, BotView& v) const;
@@ -183,6 +195,8 @@ class Table {
 
   std::vector<Outgoing> outbox_;
   std::vector<Profile> changed_;
+  std::vector<LedgerEntry> ledger_;
+  std::string stopNotice_;  // non-empty: no round starts again
   std::vector<std::string> released_;
 };
 
