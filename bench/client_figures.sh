@@ -19,12 +19,11 @@ trap cleanup EXIT
 
 g++ -O2 -std=c++17 -fPIC bench/empty_window.cpp -o "$work/empty_window" $(pkg-config --cflags --libs Qt6Widgets)
 
-# A display number nobody uses yet, and a server that is up before anything is timed.
-n=50
-while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-display=:$n
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-export DISPLAY=$display ZANDOREL_WINDOWS=$work ZANDOREL_SITE=http://127.0.0.1:1
+# A display the server picks itself among those free (other runs may be starting theirs), up before
+# anything is timed, and kept as it is when its last window closes between runs.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display") ZANDOREL_WINDOWS=$work ZANDOREL_SITE=http://127.0.0.1:1
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 # A lobby window that answers every send, and a server that accepts every login.
@@ -67,9 +66,9 @@ titles=('^Zandorel$' '^Empty$' '^Empty$')
 declare -A pid times
 start() {  # name -> pid in pid[name]
   case $1 in
-    client) "$bin" "$line" >/dev/null 2>&1 & ;;
-    empty) "$work/empty_window" >/dev/null 2>&1 & ;;
-    timer) "$work/empty_window" --timer >/dev/null 2>&1 & ;;
+    client) "$bin" "$line" >/dev/null 2>>"$work/errors" & ;;
+    empty) "$work/empty_window" >/dev/null 2>>"$work/errors" & ;;
+    timer) "$work/empty_window" --timer >/dev/null 2>>"$work/errors" & ;;
   esac
   pid[$1]=$!
 }
@@ -80,7 +79,7 @@ first_window() {
   t0=$(date +%s%N)
   start "$k"
   until xdotool search --onlyvisible --pid "${pid[$k]}" --name "$title" >/dev/null 2>&1; do
-    kill -0 "${pid[$k]}" 2>/dev/null || { echo "$k ended before showing its window" >&2; exit 1; }
+    kill -0 "${pid[$k]}" 2>/dev/null || { echo "$k ended before showing its window:" >&2; cat "$work/errors" >&2; exit 1; }
     sleep 0.005
   done
   t1=$(date +%s%N)
