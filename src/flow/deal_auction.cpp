@@ -365,6 +365,11 @@ void InstallDealAuction(Client& c) {
   c.pumpTasks[TurnCountdownTask] = [&c] { RunTurnCountdownTask(c); };
   c.pumpTasks[ReadyCountdownTask] = [&c] { RunReadyCountdownTask(c); };
   c.pumpTasks[BubbleTask] = [&c] { RunBubbleTask(c); };
+  // The bubble task stays armed once a bubble is gone: its runs then hide nothing.
+  c.pumpTaskQuiet[BubbleTask] = [&c] {
+    const std::int16_t s = c.st.auction.BubbleSeat;
+    return !(s == 1 || s == 2) || !c.forms.main.Speak[std::size_t(s)].visible;
+  };
   c.roundDisplayResets.push_back([&c] {
     c.st.auction.BaseScore = 0;
     c.st.auction.BubbleSeat = 0;

@@ -37,8 +37,16 @@ QtSocket::QtSocket() {
   });
   QObject::connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
     if (socket_.state() != QAbstractSocket::ConnectedState) failed_ = true;
+    StateChanged();
   });
+  QObject::connect(&socket_, &QTcpSocket::stateChanged, this, [this] { StateChanged(); });
   socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+void QtSocket::StateChanged() {
+  QMetaObject::invokeMethod(this, [this] {
+    if (onStateChanged) onStateChanged();
+  }, Qt::QueuedConnection);
 }
 
 void QtSocket::Connect() {
@@ -90,6 +98,7 @@ void QtDialogs::MessageBox(const std::string& text, const std::string& title) {
 }
 
 void QtWait::WaitWithEvents(int milliseconds) {
+  if (beforeWait) beforeWait();
   QElapsedTimer clock;  // monotonic: the wait also ends across midnight
   clock.start();
   while (clock.elapsed() <= milliseconds) {
@@ -99,6 +108,7 @@ void QtWait::WaitWithEvents(int milliseconds) {
 }
 
 void QtWait::WaitUntil(const std::function<bool()>& done) {
+  if (beforeWait) beforeWait();
   while (!done()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!done()) QThread::msleep(2);

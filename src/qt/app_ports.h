@@ -29,8 +29,11 @@ class QtSocket : public QObject, public SocketPort {
 
   std::function<void()> onData;
   std::function<void()> onClose;
+  // After any change of state, once the call that caused it has returned.
+  std::function<void()> onStateChanged;
 
  private:
+  void StateChanged();
   QTcpSocket socket_;
   std::string host_;
   int port_ = 0;
@@ -50,6 +53,8 @@ class QtDialogs : public DialogPort {
 
 class QtWait : public WaitPort {
  public:
+  // Runs before a wait that handles events.
+  std::function<void()> beforeWait;
   void WaitWithEvents(int milliseconds) override;
   void WaitUntil(const std::function<bool()>& done) override;
   void Sleep(int milliseconds) override;

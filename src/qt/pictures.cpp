@@ -4,7 +4,12 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QResource>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -12,14 +17,40 @@
 
 namespace zandorel {
 
-QPixmap Picture(int id) {
+namespace {
+
+QHash<int, QPixmap>& Decoded() {
   static QHash<int, QPixmap> cache;
+  return cache;
+}
+
+// A picture's encoded bytes lie in the program's read-only data, mapped from its file, and are read
+// once: the decoded picture is kept. The pages wholly inside them are given back; should the bytes be
+// read again, they come back from the file as they were.
+void ReleaseEncoded(const QString& path) {
+  const QResource r(path);
+  if (!r.isValid() || !r.data() || r.size() <= 0) return;
+  const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+  const auto begin = (std::uintptr_t(r.data()) + page - 1) & ~(page - 1);
+  const auto end = (std::uintptr_t(r.data()) + std::uintptr_t(r.size())) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+}  // namespace
+
+QPixmap Picture(int id) {
+  auto& cache = Decoded();
   auto it = cache.find(id);
   if (it != cache.end()) return *it;
-  QPixmap pm(QStringLiteral(":/pictures/%1.png").arg(id));
+  // Decoded when first shown, not at start: a table shows a few dozen of the program's pictures.
+  const QString path = QStringLiteral(":/pictures/%1.png").arg(id);
+  QPixmap pm(path);
+  ReleaseEncoded(path);
   cache.insert(id, pm);
   return pm;
 }
+
+bool PictureDecoded(int id) { return Decoded().contains(id); }
 
 void DrawInBands(QPainter& p, QPoint at, const QPixmap& pm) {
   for (int y = 0; y < pm.height(); y += kBandLines)

@@ -10,8 +10,10 @@
 
 namespace zandorel {
 
-// The picture with this id, or a null pixmap.
+// The picture with this id, or a null pixmap. Decoded on first use and kept.
 QPixmap Picture(int id);
+// Whether Picture(id) has been decoded yet.
+bool PictureDecoded(int id);
 // Qt's painter hands a copy or a fill of more than about a hundred lines to its thread pool and
 // waits for it; for the areas a table repaints that hand-over costs more than the copy, and far more
 // on a busy machine. Drawn in bands of fewer lines, every copy stays on the window thread.

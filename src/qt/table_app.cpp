@@ -36,16 +36,27 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
   client_ = std::make_unique<Client>(ports);
   AssembleClient(*client_);
   Client& c = *client_;
+  pump_ = std::make_unique<PumpClock>(c);
+  clock_.start();
   c.chatFilter = LoadChatFilterFile(system_.ProgramFolder() + "/" + kChatFilterFile);
 
   socket_.onData = [this] {
+    BeforeEvent();
     OnSocketData(*client_);
     AfterEvent();
   };
   socket_.onClose = [this] {
+    BeforeEvent();
     OnSocketClose(*client_);
     AfterEvent();
   };
+  // The link watch reads the socket's state on its ticks: a change must wake a sleeping pump.
+  socket_.onStateChanged = [this] {
+    BeforeEvent();
+    SyncPump();
+  };
+  // A wait that lets events through lets the pump's ticks through too.
+  wait_.beforeWait = [this] { SyncPump(); };
   if (const char* scale = std::getenv("ZANDOREL_TIMER_SCALE"); scale && *scale)
     timerScale_ = std::clamp(std::atoi(scale), 1, 100);
   dialogs_.beforeShow = [this] { AfterEvent(); };
@@ -60,15 +71,22 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
       if (ctl.kind != ControlKind::Timer) return;
       auto timer = std::make_unique<QTimer>();
       timer->setTimerType(Qt::PreciseTimer);
+      if (&ctl == &client_->forms.main.TimerBong) {
+        timer->setSingleShot(true);
+        pumpTimer_ = timer.get();
+      }
       connect(timer.get(), &QTimer::timeout, this, [this, name] {
         // A timer the model has switched off meanwhile (a tick waiting for events) does not fire.
         auto it = timers_.find(name);
         if (it == timers_.end() || !it->second.control->enabled) return;
         // An idle pump tick changes nothing anyone can see: no need to bring the screen up to date.
         if (name == "TimerBong") {
-          if (PumpTick(*client_)) AfterEvent();
+          pumpDue_ = -1;
+          if (pump_->Tick()) AfterEvent();
+          SyncPump();
           return;
         }
+        BeforeEvent();
         FireTimer(*client_, name);
         AfterEvent();
       });
@@ -78,12 +96,16 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
   for (auto& [name, view] : views_) {
     Form* form = client_->forms.Find(name);
     view->onMovedByUser = [this, form](QPoint topLeft) {
+      BeforeEvent();
       form->left = topLeft.x() * 15.0;
       form->top = topLeft.y() * 15.0;
       AfterEvent();
     };
   }
-  views_["MainForm"]->onClose = [this] { UnloadMainForm(*client_); };
+  views_["MainForm"]->onClose = [this] {
+    BeforeEvent();
+    UnloadMainForm(*client_);
+  };
   // The player card comes and goes under the pointer: a pop-up without a frame that never takes the
   // keyboard from the table. The boards carry their own name and close picture, so they have no
   // frame either, and coming up after a settlement they leave the keyboard with the table too.
@@ -96,6 +118,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
     view->setAttribute(Qt::WA_ShowWithoutActivating);
   }
   views_["MainForm"]->onMinimizedByUser = [this](bool minimized) {
+    BeforeEvent();
     client_->forms.main.minimized = minimized;
     AfterEvent();
   };
@@ -104,6 +127,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
     AdvertPanel* p = views_["MainForm"]->Browser(panel == 1 ? "WebBrowser1" : "WebBrowser2");
     if (!p) return;
     p->Load(QUrl(QString::fromStdString(url)), [this, panel](bool ok) {
+      BeforeEvent();
       ok ? OnAdvertLoaded(*client_, panel) : OnAdvertFailed(*client_, panel);
       for (auto& b : log_.browsers)
         if (b.panel == panel) b.visible = ok;
@@ -113,6 +137,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
 
   if (const char* path = std::getenv("ZANDOREL_AUTOMATION"); path && *path) {
     automation_ = std::make_unique<AutomationServer>([this](const std::string& line) {
+      BeforeEvent();
       std::string answer = HandleAutomationCommand(*client_, log_, line);
       AfterEvent();
       return answer;
@@ -128,6 +153,7 @@ void TableApp::Start() {
   if (client_->windowProcInstalled) {
     listener_ = std::make_unique<WindowListener>(
         kTableTitle, [this](bool, std::uint32_t msg, std::int32_t w, std::int32_t l) {
+          BeforeEvent();
           std::int32_t r = client_->windowProc(msg, w, l);
           AfterEvent();
           return r;
@@ -138,18 +164,47 @@ void TableApp::Start() {
 }
 
 void TableApp::Input(const InputEvent& e) {
+  BeforeEvent();
   client_->input.Dispatch(e);
   AfterEvent();
 }
 
+void TableApp::SyncPump() {
+  const Control& ctl = client_->forms.main.TimerBong;
+  const std::int64_t now = clock_.elapsed();
+  std::optional<std::int64_t> due;
+  if (ctl.enabled && ctl.interval > 0) {
+    const int period = std::max(1, ctl.interval / timerScale_);
+    if (!pump_->Running() || pump_->Period() != period) pump_->Start(now, period);
+    due = pump_->Next();
+  } else {
+    pump_->Stop();
+  }
+  if (!due) {
+    pumpDue_ = -1;
+    if (pumpTimer_->isActive()) pumpTimer_->stop();
+  } else if (*due != pumpDue_ || !pumpTimer_->isActive()) {
+    pumpDue_ = *due;
+    pumpTimer_->start(int(std::max<std::int64_t>(0, *due - now)));
+  }
+}
+
 void TableApp::SyncTimers() {
   for (auto& [name, b] : timers_) {
+    if (b.timer.get() == pumpTimer_) {
+      SyncPump();
+      continue;
+    }
     const Control& ctl = *b.control;
     bool on = ctl.enabled && ctl.interval > 0;
     const int interval = std::max(1, ctl.interval / timerScale_);
     if (on && (!b.timer->isActive() || b.timer->interval() != interval)) b.timer->start(interval);
     if (!on && b.timer->isActive()) b.timer->stop();
   }
+}
+
+void TableApp::BeforeEvent() {
+  if (pump_->Running()) pump_->Catch(clock_.elapsed());
 }
 
 void TableApp::AfterEvent() {

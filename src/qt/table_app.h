@@ -1,6 +1,7 @@
 // The running client: the core wired to the real ports, its windows on screen, its timers on Qt
 // timers, and the lobby's and the test tools' messages coming in.
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <map>
@@ -11,6 +12,7 @@
 #include "qt/form_view.h"
 #include "qt/window_messages.h"
 #include "session/client.h"
+#include "session/pump_clock.h"
 #include "automation/automation.h"
 
 namespace zandorel {
@@ -22,12 +24,16 @@ class TableApp : public QObject {
   ~TableApp() override;
   // Runs the load handler and starts taking messages once it has installed the window procedure.
   void Start();
+  // Before every event the core is handed: the pump's ticks that fell meanwhile are counted.
+  void BeforeEvent();
   // After every event: the model's timers and windows are brought onto the screen.
   void AfterEvent();
 
  private:
   void Input(const InputEvent& e);
   void SyncTimers();
+  // Sets the pump timer to the next tick that will find work, or stops it while none will.
+  void SyncPump();
 
   AutomationLog log_;
   bool automated_;
@@ -46,6 +52,11 @@ class TableApp : public QObject {
     std::unique_ptr<QTimer> timer;
   };
   std::map<std::string, TimerBinding> timers_;
+  // The pump timer is a one-shot timer the pump clock sets; it sleeps at an idle table.
+  std::unique_ptr<PumpClock> pump_;
+  QTimer* pumpTimer_ = nullptr;
+  std::int64_t pumpDue_ = -1;
+  QElapsedTimer clock_;
   std::unique_ptr<WindowListener> listener_;
   std::unique_ptr<AutomationServer> automation_;
   bool inAfterEvent_ = false;

@@ -61,6 +61,9 @@ struct Client {
   ServerMessageHandlers messages;
   // Pump tasks other than the transport's own (blink, countdowns, bubble), by slot.
   std::array<std::function<void()>, kPumpSlots> pumpTasks{};
+  // Whether such a task's next run would change nothing, by slot; a task without one is work
+  // whenever it is due. The pump timer sleeps while every armed task is quiet.
+  std::array<std::function<bool()>, kPumpSlots> pumpTaskQuiet{};
   // Timer ticks by timer control name ("TimerBong", "TimerKeepAlive", ...).
   std::map<std::string, std::function<void()>> timers;
   // Proxy route: the step run after every batch of bytes while the link is not ready, and the start

@@ -189,18 +189,65 @@ bool RunLinkWatchTask(Client& c) {
   return acted;
 }
 
+namespace {
+
+// The slots a tick counts for, and the order it runs them in; slots 4 and 8 have no task.
+constexpr int kCountedSlots[] = {0, 1, 2, 3, 5, 6, 7, 9};
+constexpr int kRunOrder[] = {0, 1, 2, 3, 6, 7, 5, 9};
+
+bool Gated(const TableState& st, int slot) {
+  return (slot == TurnCountdownTask || slot == ReadyCountdownTask) && !st.link.LoggedIn;
+}
+
+// A run of this armed task would change nothing beyond its own counter.
+bool RunsQuietly(const Client& c, int slot) {
+  const TableState& st = c.st;
+  switch (slot) {
+    case SendTask:
+    case ConnectTask: return false;
+    case ReceiveTask: return !st.round.RoundInProgress && ReceiveUnread(st) < kPacket;
+    case LinkWatchTask: return c.ports.socket->State() == sock::Connected;
+    default: return c.pumpTaskQuiet[std::size_t(slot)] && c.pumpTaskQuiet[std::size_t(slot)]();
+  }
+}
+
+// The counters' part of one tick: each moves on, and one that reached its period starts again.
+void CountOneTick(TableState& st) {
+  for (int k : kCountedSlots) {
+    auto slot = std::size_t(k);
+    if (++st.link.TaskTicks[slot] >= kPumpPeriods[k]) st.link.TaskTicks[slot] = 0;
+  }
+}
+
+constexpr int CounterCycle() {
+  int cycle = 1;
+  for (int k : kCountedSlots) {
+    int a = cycle, b = kPumpPeriods[k];
+    while (b != 0) {
+      int r = a % b;
+      a = b;
+      b = r;
+    }
+    cycle = cycle / a * kPumpPeriods[k];
+  }
+  return cycle;
+}
+// After one tick every counter lies below its period, and the counters repeat every this many ticks.
+constexpr int kCounterCycle = CounterCycle();
+static_assert(kCounterCycle == 40);
+
+}  // namespace
+
 bool PumpTick(Client& c) {
   bool acted = false;
   TableState& st = c.st;
   Control& timer = c.forms.main.TimerBong;
   timer.enabled = false;
-  for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 9})
-    if (k != 4) ++st.link.TaskTicks[std::size_t(k)];
-  for (int k : {0, 1, 2, 3, 6, 7, 5, 9}) {
+  for (int k : kCountedSlots) ++st.link.TaskTicks[std::size_t(k)];
+  for (int k : kRunOrder) {
     auto slot = std::size_t(k);
     bool due = st.link.TaskTicks[slot] >= kPumpPeriods[k];
-    bool gated = (k == TurnCountdownTask || k == ReadyCountdownTask) && !st.link.LoggedIn;
-    if (st.link.TaskArmed[slot] && due && !gated) {
+    if (st.link.TaskArmed[slot] && due && !Gated(st, k)) {
       switch (k) {
         case SendTask: acted |= RunSendTask(c); break;
         case ReceiveTask: acted |= RunReceiveTask(c); break;
@@ -219,6 +266,24 @@ bool PumpTick(Client& c) {
   }
   timer.enabled = true;
   return acted;
+}
+
+int TicksToPumpWork(const Client& c) {
+  const TableState& st = c.st;
+  int soonest = 0;
+  for (int k : kRunOrder) {
+    auto slot = std::size_t(k);
+    if (!st.link.TaskArmed[slot] || Gated(st, k) || RunsQuietly(c, k)) continue;
+    int ticks = std::max(1, kPumpPeriods[k] - st.link.TaskTicks[slot]);
+    if (soonest == 0 || ticks < soonest) soonest = ticks;
+  }
+  return soonest;
+}
+
+void CountQuietTicks(TableState& st, std::int64_t n) {
+  if (n <= 0) return;
+  CountOneTick(st);
+  for (std::int64_t i = (n - 1) % kCounterCycle; i > 0; --i) CountOneTick(st);
 }
 
 }  // namespace zandorel

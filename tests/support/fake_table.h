@@ -16,6 +16,7 @@
 #include "app/load_handler.h"
 #include "link/lobby_link.h"
 #include "session/client.h"
+#include "session/pump_clock.h"
 #include "session/transport.h"
 
 namespace zandorel::testing {
@@ -175,6 +176,11 @@ struct FakeWait : WaitPort {
   void Sleep(int ms) override;
 };
 
+// How the fake runs the model's pump timer `TimerBong`: as the front end does, a one-shot timer set
+// by the pump clock after every event and stopped while no tick would find work; or as a plain timer
+// that goes off every interval, which is what the pump clock must be indistinguishable from.
+enum class PumpMode { Sleeps, EveryTick };
+
 // The table under test. Advance() lets virtual time pass: scheduled events happen and enabled
 // timers of the model fire at their intervals.
 class FakeTable {
@@ -191,6 +197,11 @@ class FakeTable {
   std::int64_t now = 0;
   // How long a connect takes to complete, or nothing when it never does.
   std::optional<int> connectDelayMs = 0;
+  PumpMode pumpMode = PumpMode::Sleeps;
+  PumpClock pump{c};
+  // When the pump timer goes off next (nothing while it sleeps), and how often it has gone off.
+  std::optional<std::int64_t> pumpWake;
+  std::int64_t pumpWakeups = 0;
 
   FakeTable() : c(MakePorts()) {
     wait.table = this;
@@ -221,6 +232,7 @@ class FakeTable {
     } catch (const ProgramEnded&) {
       return false;
     }
+    AfterEvent();
     return true;
   }
 
@@ -229,28 +241,61 @@ class FakeTable {
   // One millisecond of virtual time.
   void Step() {
     ++now;
+    pumpPassed_ = false;
+    bool happened = false;
+    BeforeEvent();
     if (socket.state == sock::Connecting && connectDelayMs && now >= connectStartedAt_ + *connectDelayMs)
       socket.state = socket.connectSucceeds ? sock::Connected : sock::Error;
     if (socket.state != sock::Connecting) connectStartedAt_ = now;
+    // The real socket reports a change of state (the test's own changes included) as an event.
+    if (socket.state != socketSeen_) AfterEvent();
     while (!scheduled_.empty() && scheduled_.begin()->first <= now) {
       auto fn = std::move(scheduled_.begin()->second);
       scheduled_.erase(scheduled_.begin());
+      BeforeEvent();
       fn();
+      happened = true;
+      AfterEvent();
     }
     for (auto& t : timers_) {
+      // The pump's slot comes first: the other timers of this millisecond go off after its tick.
+      const bool pump = t.ctl == &c.forms.main.TimerBong;
+      if (pumpMode == PumpMode::Sleeps && pump) {
+        SleepingPump(*t.ctl);
+        pumpPassed_ = true;
+        continue;
+      }
       if (!t.ctl->enabled || t.ctl->interval <= 0) {
         t.elapsed = 0;
         continue;
       }
       if (++t.elapsed >= t.ctl->interval) {
         t.elapsed = 0;
+        if (pump) ++pumpWakeups;
+        BeforeEvent();
         FireTimer(c, t.name);
+        happened = true;
+        AfterEvent();
       }
     }
+    pumpPassed_ = true;
     CheckTableWindowState(c);
+    if (happened) AfterEvent();
+    // Whatever a test does next comes after this millisecond's tick.
+    BeforeEvent();
+  }
+  // What the front end does before and after every event it hands to the core: the pump clock counts
+  // the ticks that fell before it, then sets the pump timer or stops it.
+  void BeforeEvent() {
+    if (pumpMode == PumpMode::Sleeps) pump.Catch(pumpPassed_ ? now + 1 : now);
+  }
+  void AfterEvent() {
+    socketSeen_ = socket.state;
+    if (pumpMode == PumpMode::Sleeps) pumpWake = pump.Next();
   }
   // Waits inside handlers let time pass too, so this runs until the clock reaches the end.
   void Advance(int ms) {
+    AfterEvent();  // whatever the test changed since is an event
     std::int64_t end = now + ms;
     while (now < end) Step();
   }
@@ -265,7 +310,12 @@ class FakeTable {
   }
 
   // A message from the lobby to the table window; its result.
-  std::int32_t Message(std::uint32_t m) { return c.windowProc(m, 0, 0); }
+  std::int32_t Message(std::uint32_t m) {
+    BeforeEvent();
+    std::int32_t r = c.windowProc(m, 0, 0);
+    AfterEvent();
+    return r;
+  }
   // A person's input, as the view would report it.
   void Input(const std::string& form, const std::string& control, int index, InputKind kind, int key = 0) {
     InputEvent e;
@@ -274,14 +324,18 @@ class FakeTable {
     e.index = index;
     e.kind = kind;
     e.keyCode = key;
+    BeforeEvent();
     c.input.Dispatch(e);
     CheckTableWindowState(c);
+    AfterEvent();
   }
 
   // Bytes from the server, as one data event.
   void Deliver(const std::vector<std::uint8_t>& bytes) {
     socket.inbox.insert(socket.inbox.end(), bytes.begin(), bytes.end());
+    BeforeEvent();
     OnSocketData(c);
+    AfterEvent();
   }
   void Deliver(const Packet& p) { Deliver(std::vector<std::uint8_t>(p.bytes.begin(), p.bytes.end())); }
 
@@ -296,6 +350,25 @@ class FakeTable {
   }
 
  private:
+  // The pump timer as the front end runs it: on and off with the model's switch (a timer switched on
+  // during a millisecond counts that millisecond, as the plain timer does), going off when set.
+  void SleepingPump(const Control& timer) {
+    if (!timer.enabled || timer.interval <= 0) {
+      pump.Stop();
+      pumpWake.reset();
+      return;
+    }
+    if (!pump.Running() || pump.Period() != timer.interval) {
+      pump.Start(now - 1, timer.interval);
+      pumpWake = pump.Next();
+    }
+    if (pumpWake && *pumpWake <= now) {
+      ++pumpWakeups;
+      pump.Tick();
+      pumpPassed_ = true;
+      AfterEvent();
+    }
+  }
   Ports MakePorts() {
     Ports p;
     p.socket = &socket;
@@ -316,10 +389,14 @@ class FakeTable {
   std::vector<TimerSlot> timers_;
   std::multimap<std::int64_t, std::function<void()>> scheduled_;
   std::int64_t connectStartedAt_ = 0;
+  // Whether this millisecond's pump tick is behind us: an event after it is counted after it.
+  bool pumpPassed_ = true;
+  int socketSeen_ = sock::Closed;
 };
 
 inline void FakeWait::WaitWithEvents(int ms) { table->Advance(ms); }
 inline void FakeWait::WaitUntil(const std::function<bool()>& done) {
+  table->AfterEvent();
   // A wait that never ends is a fault of the scenario; ten virtual minutes stand for never.
   for (int i = 0; i < 600000 && !done(); ++i) table->Step();
   if (!done()) throw std::runtime_error("wait never ended");
