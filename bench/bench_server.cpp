@@ -147,6 +147,7 @@ class LoadPlayers {
     std::uint8_t mask = 0;
     std::vector<CardCode> hand;
     bool landlordKnown = false;
+    bool hasBid = false;  // every seat bids once in an auction
     std::vector<std::uint8_t> in;
     Clock::time_point sentAt{};
     bool waiting = false;  // an action is out and its echo not back yet
@@ -250,13 +251,19 @@ class LoadPlayers {
         const auto deal = wire::Decode<sent::RoundStart>(m);
         p.hand.assign(deal->hand.begin(), deal->hand.end());
         p.landlordKnown = false;
+        p.hasBid = false;
         break;
       }
       case msg::BidUpdate: {
         const auto bid = wire::Decode<sent::BidUpdate>(m);
-        if ((bid->event == sent::BidEvent::AuctionOpen && bid->seatMask == p.mask) ||
-            (bid->event == sent::BidEvent::SeatBid && !p.landlordKnown && MaskOf(NextSeat(*SeatOfMask(bid->seatMask))) == p.mask))
+        // A bid out of turn would never be echoed, and the wait for the next echo would count as
+        // the answer time.
+        if (!p.hasBid &&
+            ((bid->event == sent::BidEvent::AuctionOpen && bid->seatMask == p.mask) ||
+             (bid->event == sent::BidEvent::SeatBid && !p.landlordKnown && MaskOf(NextSeat(*SeatOfMask(bid->seatMask))) == p.mask))) {
+          p.hasBid = true;
           Decide(p, msg::Bid, false, now);
+        }
         if (bid->event == sent::BidEvent::Landlord) {
           p.landlordKnown = true;
           if (bid->seatMask == p.mask) p.hand.insert(p.hand.end(), bid->bottomCards.begin(), bid->bottomCards.end());
