@@ -77,6 +77,10 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
     return nullptr;
   }
   sqlite3_busy_timeout(db, 1000);
+  // A settlement is written on the game loop's thread: with the write-ahead log and the normal
+  // sync level a commit costs no wait for the disk (only checkpoints do), and a committed
+  // settlement still survives the server's crash; a power cut can lose the last ones, never half of one.
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   return std::unique_ptr<AccountStore>(new AccountStore(db));
 }
 
