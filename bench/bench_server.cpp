@@ -121,7 +121,7 @@ class LoadPlayers {
       while (!thinking_.empty() && thinking_.top().first <= now) {
         Player& p = players_[thinking_.top().second];
         thinking_.pop();
-        Act(p, p.next, p.leads);
+        if (p.thoughtRound == p.round) Act(p, p.next, p.leads);
       }
       const int wait = !thinking_.empty() || !quiet_.empty() ? 1 : 20;
       const int n = ::epoll_wait(epoll_, events, 512, wait);
@@ -148,6 +148,9 @@ class LoadPlayers {
     std::vector<CardCode> hand;
     bool landlordKnown = false;
     bool hasBid = false;  // every seat bids once in an auction
+    bool between = false;  // from a round's result to the next deal
+    int round = 0;         // deals seen
+    int thoughtRound = 0;  // the deal the action being thought over belongs to
     std::vector<std::uint8_t> in;
     Clock::time_point sentAt{};
     bool waiting = false;  // an action is out and its echo not back yet
@@ -189,10 +192,12 @@ class LoadPlayers {
     if (think_.count() == 0) return Act(p, type, leads);
     p.next = type;
     p.leads = leads;
+    p.thoughtRound = p.round;
     thinking_.push({now + think_, static_cast<std::size_t>(&p - players_.data())});
   }
 
   void Act(Player& p, std::uint8_t type, bool leads) {
+    if (p.between) return;
     Packet out = received::Encode(received::Bid{p.mask, 0});
     if (type == msg::Play) {
       received::Play play;
@@ -252,6 +257,8 @@ class LoadPlayers {
         p.hand.assign(deal->hand.begin(), deal->hand.end());
         p.landlordKnown = false;
         p.hasBid = false;
+        p.between = false;
+        ++p.round;
         break;
       }
       case msg::BidUpdate: {
@@ -279,6 +286,9 @@ class LoadPlayers {
         break;
       }
       case msg::RoundResult:
+        // The round's last play names a next seat too: a move on it is ignored and never echoed.
+        p.between = true;
+        p.waiting = false;
         ++rounds_;
         Send(p, received::Encode(received::SeatStatus{p.mask, true}));
         break;

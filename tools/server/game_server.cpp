@@ -195,7 +195,8 @@ void GameServer::RunOnce(int maxWaitMs) {
   }
   now = Now();
 
-  // In the order of the old loop: the listeners and the console first, then the links by descriptor.
+  // Whatever order the kernel reports them in: the listeners and the console first, then the links
+  // in the order of their descriptors, so that a run on a virtual clock always goes the same way.
   const auto rank = [this](const epoll_event& e) {
     const int fd = e.data.fd;
     return std::pair{fd == listenFd_ ? 0 : fd == webFd_ ? 1 : fd == consoleFd_ ? 2 : 3, fd};
