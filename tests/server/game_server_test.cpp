@@ -43,7 +43,7 @@ std::uint16_t Stamp(const Packet& p) { return static_cast<std::uint16_t>(p.Stamp
 
 class GameServerTest : public ::testing::Test {
  protected:
-  void Start(TableConfig table = {}) {
+  void Start(TableConfig table = {}, std::function<double()> clock = {}) {
     std::string error;
     store = AccountStore::Open(":memory:", error);
     ASSERT_TRUE(store) << error;
@@ -51,6 +51,7 @@ class GameServerTest : public ::testing::Test {
     config.secret = kSecret;
     config.seed = 42;
     config.table = table;
+    config.clock = std::move(clock);
     server = std::make_unique<GameServer>(config, *store);
     ASSERT_TRUE(server->Listen(error)) << error;
   }
@@ -545,6 +546,58 @@ TEST_F(GameServerTest, APacketBeforeTheLoginClosesTheLinkWithOneLogLine) {
   const auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("connection closed: (no login) sent a packet of type 3 before the login"), std::string::npos);
+}
+
+// Links that never log in, some silent and some sending a byte a second, cost a playing table
+// nothing: on a virtual clock, every move of its player is answered in the very turn of the loop
+// that reads it. They are closed at the login deadline, counted from their connection whatever they
+// sent; the player plays on.
+TEST_F(GameServerTest, QuietLinksNeitherDelayAPlayingTableNorOutliveTheLoginDeadline) {
+  double now = 1000;
+  Start(Quick(), [&] { return now; });
+  std::vector<std::unique_ptr<LoopbackClient>> quiet;  // the first half silent, the second dripping
+  for (int i = 0; i < 200; ++i) quiet.push_back(std::make_unique<LoopbackClient>(server->port()));
+  for (int i = 0; i < 10; ++i) server->RunOnce(0);
+  ScriptedPlayer ann(server->port(), "ann");
+  ann.Login();
+  bool readied = false;
+  int answered = 0;
+  double dripped = now;
+  while (now < 1000 + 14.5) {
+    now += 0.05;
+    if (now - dripped >= 1) {
+      dripped = now;
+      for (std::size_t i = quiet.size() / 2; i < quiet.size(); ++i) quiet[i]->SendRaw("\x01", 1);
+    }
+    server->RunOnce(0);
+    const int moves = ann.moves;
+    ann.React();
+    if (!readied && ann.Got<sent::SeatInfo>().size() == 3) {
+      ann.Ready();
+      readied = true;
+    }
+    // The last play of a round names a next seat too; a move on it after the result is not a move.
+    if (ann.moves == moves || !ann.Got<sent::RoundResult>().empty()) continue;
+    const std::size_t seen = ann.link->received.size();
+    server->RunOnce(0);  // one turn, no time passing
+    ann.link->Poll();
+    bool echoed = false;
+    for (std::size_t i = seen; i < ann.link->received.size(); ++i) {
+      const Packet& p = ann.link->received[i];
+      if (const auto bid = wire::Decode<sent::BidUpdate>(p))
+        echoed = echoed || (bid->event == sent::BidEvent::SeatBid && bid->seatMask == ann.mask);
+      if (const auto turn = wire::Decode<sent::TurnUpdate>(p)) echoed = echoed || turn->actorMask == ann.mask;
+    }
+    EXPECT_TRUE(echoed) << "move " << ann.moves << " at " << now - 1000 << " s";
+    answered += echoed;
+  }
+  EXPECT_FALSE(ann.Got<sent::RoundResult>().empty());
+  EXPECT_GE(answered, 5);
+  for (const auto& link : quiet) EXPECT_TRUE(link->Poll()) << "closed before the deadline";
+  now = 1000 + 15.01;
+  server->RunOnce(0);
+  for (const auto& link : quiet) EXPECT_FALSE(link->Poll()) << "open after the deadline";
+  EXPECT_TRUE(ann.link->Poll());
 }
 
 TEST_F(GameServerTest, ServesTheWebPagesOnItsSecondPort) {

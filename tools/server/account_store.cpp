@@ -96,8 +96,10 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
     return nullptr;
   };
   // Write-ahead log: a commit is one append to the log, so a process killed at any moment leaves
-  // every committed transaction and none of the one under way. A full sync at each commit keeps a
-  // result the players were shown even through a power cut.
+  // every committed transaction and none of the one under way. At the normal sync level a commit
+  // does not wait for the disk (checkpoints do): settlements are written on the game loop's thread,
+  // and a full sync at each would hold every table for milliseconds. A power cut can lose the last
+  // settlements, never half of one.
   {
     Statement wal(db, "PRAGMA journal_mode = WAL");
     const int step = wal.ok() ? wal.Step() : SQLITE_ERROR;
@@ -109,7 +111,7 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
       return nullptr;
     }
   }
-  if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail("cannot set the sync mode");
   int version = 0;
   {

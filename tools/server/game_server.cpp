@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "server/http_pages.h"
@@ -49,7 +50,7 @@ int OpenListener(const std::string& host, int port, int& bound, std::string& err
   }
   const int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0) {
     error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + std::strerror(errno);
     ::close(fd);
     return -1;
@@ -93,12 +94,58 @@ Packet EnterAnswer(std::uint8_t result, int turnSeconds, const std::string& adve
 
 }  // namespace
 
-GameServer::GameServer(ServerConfig config, AccountStore& store) : config_(std::move(config)), store_(store) {}
+GameServer::GameServer(ServerConfig config, AccountStore& store)
+    : config_(std::move(config)), store_(store), epollFd_(::epoll_create1(EPOLL_CLOEXEC)) {}
 
 GameServer::~GameServer() {
   for (auto& [fd, conn] : conns_) ::close(fd);
   if (listenFd_ >= 0) ::close(listenFd_);
   if (webFd_ >= 0) ::close(webFd_);
+  if (epollFd_ >= 0) ::close(epollFd_);
+}
+
+void GameServer::Watch(int fd, std::uint32_t events, int op) const {
+  epoll_event e{};
+  e.events = events;
+  e.data.fd = fd;
+  ::epoll_ctl(epollFd_, op, fd, &e);
+}
+
+void GameServer::WatchConsole(int fd) {
+  consoleFd_ = fd;
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.fd = fd;
+  // A regular file (or /dev/null) cannot be waited for; it never blocks either, so it is read on
+  // every turn until it ends.
+  consoleWatched_ = ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) == 0;
+}
+
+void GameServer::SetDeadline(Conn& c, double deadline) {
+  if (c.deadline > 0) deadlines_.erase({c.deadline, c.fd});
+  c.deadline = deadline;
+  if (deadline > 0) deadlines_.insert({deadline, c.fd});
+}
+
+void GameServer::Schedule(const Table& t) {
+  const double due = t.Closed() ? std::numeric_limits<double>::max() : t.NextDue();
+  auto it = scheduled_.find(t.id());
+  if (it != scheduled_.end()) {
+    if (it->second == due) return;
+    dues_.erase({it->second, t.id()});
+    scheduled_.erase(it);
+  }
+  if (due < std::numeric_limits<double>::max()) {
+    dues_.insert({due, t.id()});
+    scheduled_.emplace(t.id(), due);
+  }
+  if (t.Closed()) closedTables_.push_back(t.id());
+}
+
+void GameServer::Touch(Conn& c) {
+  if (c.touched) return;
+  c.touched = true;
+  touched_.push_back(c.fd);
 }
 
 double GameServer::Now() const {
@@ -112,14 +159,18 @@ void GameServer::Log(const std::string& line) const {
   std::tm tm{};
   ::gmtime_r(&t, &tm);
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  std::cerr << stamp << " " << line << '\n';
+  // One write per line: the log's stream is unbuffered.
+  std::cerr << (std::string(stamp) + " " + line + '\n');
 }
 
 bool GameServer::Listen(std::string& error) {
   listenFd_ = OpenListener(config_.host, config_.port, port_, error);
   if (listenFd_ < 0) return false;
   webFd_ = OpenListener(config_.host, config_.httpPort, httpPort_, error);
-  return webFd_ >= 0;
+  if (webFd_ < 0) return false;
+  Watch(listenFd_, EPOLLIN, EPOLL_CTL_ADD);
+  Watch(webFd_, EPOLLIN, EPOLL_CTL_ADD);
+  return true;
 }
 
 std::uint64_t GameServer::RoundsPlayed() const {
@@ -135,70 +186,129 @@ void GameServer::Run(const std::atomic<bool>& stop) {
 void GameServer::RunOnce(int maxWaitMs) {
   double now = Now();
   double wait = maxWaitMs / 1000.0;
-  for (const auto& [id, t] : tables_) wait = std::min(wait, t->NextDue() - now);
-  for (const auto& [fd, c] : conns_)
-    if (c.deadline > 0) wait = std::min(wait, c.deadline - now);
+  if (!dues_.empty()) wait = std::min(wait, dues_.begin()->first - now);
+  if (!deadlines_.empty()) wait = std::min(wait, deadlines_.begin()->first - now);
+  if (!touched_.empty() || (consoleFd_ >= 0 && !consoleWatched_)) wait = 0;
   const int timeout = std::max(0, static_cast<int>(std::ceil(wait * 1000)));
 
-  std::vector<pollfd> fds;
-  fds.push_back({listenFd_, POLLIN, 0});
-  fds.push_back({webFd_, POLLIN, 0});
-  if (consoleFd_ >= 0) fds.push_back({consoleFd_, POLLIN, 0});
-  for (const auto& [fd, c] : conns_) fds.push_back({fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
-  if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+  epoll_event events[1024];
+  int ready = ::epoll_wait(epollFd_, events, 1024, timeout);
+  if (ready < 0) {
+    if (errno != EINTR) return;
+    ready = 0;
+  }
   now = Now();
 
-  std::vector<int> dead;
-  for (const pollfd& p : fds) {
-    if (p.revents == 0) continue;
-    if (p.fd == listenFd_ || p.fd == webFd_) {
-      Accept(p.fd, p.fd == webFd_);
+  // Whatever order the kernel reports them in: the listeners and the console first, then the links
+  // in the order of their descriptors, so that a run on a virtual clock always goes the same way.
+  const auto rank = [this](const epoll_event& e) {
+    const int fd = e.data.fd;
+    return std::pair{fd == listenFd_ ? 0 : fd == webFd_ ? 1 : fd == consoleFd_ ? 2 : 3, fd};
+  };
+  std::sort(events, events + ready, [&](const epoll_event& a, const epoll_event& b) { return rank(a) < rank(b); });
+  if (consoleFd_ >= 0 && !consoleWatched_) ReadConsole();
+  for (int i = 0; i < ready; ++i) {
+    const int fd = events[i].data.fd;
+    if (fd == listenFd_ || fd == webFd_) {
+      Accept(fd, fd == webFd_);
       continue;
     }
-    if (p.fd == consoleFd_) {
-      char buffer[512];
-      const ssize_t n = ::read(consoleFd_, buffer, sizeof buffer);
-      if (n <= 0) {
-        consoleFd_ = -1;
-        continue;
-      }
-      consoleLine_.append(buffer, static_cast<std::size_t>(n));
-      for (auto nl = consoleLine_.find('\n'); nl != std::string::npos; nl = consoleLine_.find('\n')) {
-        const std::string line = consoleLine_.substr(0, nl);
-        consoleLine_.erase(0, nl + 1);
-        if (!line.empty()) Log("operator: " + Command(line));
-      }
-      if (consoleLine_.size() > 4096) consoleLine_.clear();
+    if (fd == consoleFd_) {
+      ReadConsole();
       continue;
     }
-    auto it = conns_.find(p.fd);
+    auto it = conns_.find(fd);
     if (it == conns_.end()) continue;
-    if (p.revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(it->second);
+    Touch(it->second);
+    if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) ReadFrom(it->second);
   }
 
-  for (auto& [id, t] : tables_)
-    if (t->NextDue() <= now) {
-      t->Tick(now);
-      Drain(*t);
+  // The tables whose time has come, each once, in the order of their numbers. The clock is read
+  // again: a move read above may have made a bot's answer due at once, and that answer then leaves
+  // with the move's echo in one write.
+  now = Now();
+  std::vector<int> due;
+  for (auto it = dues_.begin(); it != dues_.end() && it->first <= now; ++it) due.push_back(it->second);
+  std::sort(due.begin(), due.end());
+  for (int id : due) {
+    auto t = tables_.find(id);
+    if (t == tables_.end()) continue;
+    if (t->second->NextDue() > now) {
+      Schedule(*t->second);  // moved on since it was last drained
+      continue;
     }
+    t->second->Tick(now);
+    Drain(*t->second);
+  }
 
-  for (auto& [fd, c] : conns_) {
-    if (!c.out.empty()) WriteTo(c);
-    const bool expired = c.deadline > 0 && now >= c.deadline;
-    if (c.fd < 0 || expired || (c.closeWhenSent && c.out.empty()) || c.out.size() > config_.maxQueuedBytes)
+  FinishTurn(now);
+
+  std::sort(closedTables_.begin(), closedTables_.end());
+  closedTables_.erase(std::unique(closedTables_.begin(), closedTables_.end()), closedTables_.end());
+  for (int id : closedTables_) {
+    auto it = tables_.find(id);
+    if (it == tables_.end() || !it->second->Closed()) continue;
+    roundsOfClosedTables_ += it->second->RoundsPlayed();
+    Log("table " + std::to_string(id) + " closed");
+    tables_.erase(it);
+  }
+  closedTables_.clear();
+}
+
+void GameServer::FinishTurn(double now) {
+  // Writes what the turn queued, then ends the links that are done, broken, past their deadline or
+  // too far behind, in the order of their descriptors. Ending a link can queue packets for others
+  // (a seat that waits for its player), which are written in the same turn.
+  for (;;) {
+    std::vector<int> dead;
+    while (!deadlines_.empty() && deadlines_.begin()->first <= now) {
+      const int fd = deadlines_.begin()->second;
+      deadlines_.erase(deadlines_.begin());
       dead.push_back(fd);
-  }
-  for (int fd : dead) DropConn(fd);
-
-  for (auto it = tables_.begin(); it != tables_.end();) {
-    if (it->second->Closed()) {
-      roundsOfClosedTables_ += it->second->RoundsPlayed();
-      Log("table " + std::to_string(it->first) + " closed");
-      it = tables_.erase(it);
-    } else {
-      ++it;
+      if (auto it = conns_.find(fd); it != conns_.end()) {
+        it->second.deadline = 0;
+        Touch(it->second);  // what it still has to send gets its last chance
+      }
     }
+    if (touched_.empty() && dead.empty()) return;
+    const std::vector<int> touched = std::move(touched_);
+    touched_.clear();
+    for (int fd : touched) {
+      auto it = conns_.find(fd);
+      if (it == conns_.end()) continue;
+      Conn& c = it->second;
+      c.touched = false;
+      if (!c.out.empty()) WriteTo(c);
+      if (c.fd < 0 || (c.closeWhenSent && c.out.empty()) || c.out.size() > config_.maxQueuedBytes) {
+        dead.push_back(fd);
+      } else if (c.out.empty() == c.watchOut) {
+        // Waits for room in the socket only while there is something left to send.
+        c.watchOut = !c.out.empty();
+        Watch(fd, EPOLLIN | (c.watchOut ? EPOLLOUT : 0u), EPOLL_CTL_MOD);
+      }
+    }
+    std::sort(dead.begin(), dead.end());
+    dead.erase(std::unique(dead.begin(), dead.end()), dead.end());
+    for (int fd : dead) DropConn(fd);
   }
+}
+
+void GameServer::ReadConsole() {
+  char buffer[512];
+  const ssize_t n = ::read(consoleFd_, buffer, sizeof buffer);
+  if (n <= 0) {
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (consoleWatched_) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, consoleFd_, nullptr);
+    consoleFd_ = -1;
+    return;
+  }
+  consoleLine_.append(buffer, static_cast<std::size_t>(n));
+  for (auto nl = consoleLine_.find('\n'); nl != std::string::npos; nl = consoleLine_.find('\n')) {
+    const std::string line = consoleLine_.substr(0, nl);
+    consoleLine_.erase(0, nl + 1);
+    if (!line.empty()) Log("operator: " + Command(line));
+  }
+  if (consoleLine_.size() > 4096) consoleLine_.clear();
 }
 
 void GameServer::Accept(int listenFd, bool web) {
@@ -216,12 +326,14 @@ void GameServer::Accept(int listenFd, bool web) {
 }
 
 void GameServer::Adopt(int fd, bool web) {
-  Conn c;
+  Conn& c = conns_[fd];
+  c = Conn{};
   c.fd = fd;
   c.web = web;
-  c.deadline = Now() + (web ? kWebSeconds : config_.loginSeconds);
   if (!config_.recordDir.empty() && !web) c.recordId = nextRecordId_++;
-  conns_[fd] = std::move(c);
+  // Idle or dripping, a link that has not logged in by then is closed: the deadline does not move.
+  SetDeadline(c, Now() + (web ? kWebSeconds : config_.loginSeconds));
+  Watch(fd, EPOLLIN, EPOLL_CTL_ADD);
 }
 
 void GameServer::Record(const Conn& c, const char* direction, const void* bytes, std::size_t size) const {
@@ -286,7 +398,7 @@ void GameServer::Refuse(Conn& c, const Packet& answer) {
   // closed link before the answer and leave the table without telling the player why.
   Queue(c, answer);
   c.retired = true;
-  c.deadline = Now() + kRetireSeconds;
+  SetDeadline(c, Now() + kRetireSeconds);
 }
 
 void GameServer::CloseForBadInput(Conn& c, const std::string& what) {
@@ -294,11 +406,13 @@ void GameServer::CloseForBadInput(Conn& c, const std::string& what) {
   c.retired = true;
   c.in.clear();
   c.closeWhenSent = true;
+  Touch(c);
 }
 
 void GameServer::Queue(Conn& c, const Packet& p) {
   Record(c, ".out", p.bytes.data(), p.bytes.size());
   c.out.append(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
+  Touch(c);
 }
 
 void GameServer::SendToSession(Session& s, const Packet& packet) {
@@ -420,7 +534,7 @@ void GameServer::Login(Conn& c, const Packet& p) {
   s.ticket = f.ticket;
   s.fd = c.fd;
   c.account = f.account;
-  c.deadline = 0;
+  SetDeadline(c, 0);
   const std::string advert = "http://" + config_.host + ":" + std::to_string(httpPort_) + "/ad/adkvo.php";
   SendToSession(s, EnterAnswer(kEnterAccepted, config_.table.turnSeconds, advert));
   Table* table = SeatNewcomer(s, *profile);
@@ -474,7 +588,7 @@ void GameServer::Relogin(Conn& c, const Packet& p) {
   if (s.fd >= 0 && s.fd != c.fd) Detach(s);
   s.fd = c.fd;
   c.account = s.account;
-  c.deadline = 0;
+  SetDeadline(c, 0);
   Queue(c, sent::Encode(sent::ReconnectResult{true}));
   for (std::size_t i = from; i < s.sent.size(); ++i) Queue(c, s.sent[i].second);
   Table& table = *tables_[s.table];
@@ -490,7 +604,7 @@ void GameServer::Detach(Session& s) {
   if (it != conns_.end()) {
     it->second.account.clear();
     it->second.retired = true;
-    it->second.deadline = Now() + kRetireSeconds;
+    SetDeadline(it->second, Now() + kRetireSeconds);
     it->second.in.clear();
   }
   s.fd = -1;
@@ -536,6 +650,7 @@ void GameServer::Drain(Table& t) {
     Detach(s->second);
     sessions_.erase(s);
   }
+  Schedule(t);
 }
 
 void GameServer::DropConn(int fd) {
@@ -544,6 +659,8 @@ void GameServer::DropConn(int fd) {
   const std::string account = it->second.account;
   // A link closed for bad input has had its line in the log already.
   const bool logged = it->second.retired;
+  if (it->second.deadline > 0) deadlines_.erase({it->second.deadline, fd});
+  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
   ::close(fd);
   conns_.erase(it);
   if (account.empty()) return;

@@ -1,6 +1,9 @@
-// The game server process: one thread, one poll() loop over the game port, the web port and every
+// The game server process: one thread, one epoll loop over the game port, the web port and every
 // connection. A player's session outlives its connection for the reconnect grace; each table runs
-// on its own clock through Table::Tick.
+// on its own clock through Table::Tick. A turn of the loop costs what happened in it, not the number
+// of connections or tables: the kernel reports only the ready sockets, the tables' next moves and the
+// connections' deadlines wait in ordered sets, and only the connections touched in the turn are
+// written to or checked.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,7 +62,7 @@ class GameServer {
   // Loops until `stop` is set (checked at least every 200 ms).
   void Run(const std::atomic<bool>& stop);
   // Also reads operator commands from this descriptor (standard input) until it ends.
-  void WatchConsole(int fd) { consoleFd_ = fd; }
+  void WatchConsole(int fd);
 
   // Operator commands: "kick ACCOUNT [notice]", "drop ACCOUNT", "ready ACCOUNT", "seat ACCOUNT",
   // "tables". Returns the answer line.
@@ -90,6 +94,8 @@ class GameServer {
     std::string account;  // the session this link carries; empty before the login
     double lastChat = -1e9;
     int recordId = 0;
+    bool touched = false;   // in touched_: to be written to and checked at the end of the turn
+    bool watchOut = false;  // the loop also waits for the socket to take more output
   };
 
   double Now() const;
@@ -113,6 +119,14 @@ class GameServer {
   void DropConn(int fd);
   void Detach(Session& s);
   void Log(const std::string& line) const;
+  // The loop's bookkeeping: a connection's deadline (0 = none), a table's next due time, and the
+  // connections to write to and check before the turn ends.
+  void SetDeadline(Conn& c, double deadline);
+  void Schedule(const Table& t);
+  void Touch(Conn& c);
+  void Watch(int fd, std::uint32_t events, int op) const;
+  void ReadConsole();
+  void FinishTurn(double now);
   void Record(const Conn& c, const char* direction, const void* bytes, std::size_t size) const;
 
   ServerConfig config_;
@@ -122,7 +136,14 @@ class GameServer {
   int port_ = 0;
   int httpPort_ = 0;
   int consoleFd_ = -1;
+  bool consoleWatched_ = false;  // false: a file (not pollable) read on every turn until it ends
   std::string consoleLine_;
+  int epollFd_ = -1;
+  std::set<std::pair<double, int>> deadlines_;  // (deadline, fd) of every connection that has one
+  std::set<std::pair<double, int>> dues_;       // (next due, id) of every table with something due
+  std::map<int, double> scheduled_;             // a table's entry in dues_
+  std::vector<int> touched_;
+  std::vector<int> closedTables_;
   std::map<int, Conn> conns_;
   std::map<std::string, Session> sessions_;
   std::map<int, std::unique_ptr<Table>> tables_;
