@@ -558,7 +558,7 @@ TEST_F(GameServerTest, QuietLinksNeitherDelayAPlayingTableNorOutliveTheLoginDead
   std::vector<std::unique_ptr<LoopbackClient>> quiet;  // the first half silent, the second dripping
   for (int i = 0; i < 200; ++i) quiet.push_back(std::make_unique<LoopbackClient>(server->port()));
   for (int i = 0; i < 10; ++i) server->RunOnce(0);
-  ScriptedPlayer ann(server->port(), "ann");
+  ScriptedPlayer ann(server->port(), "ann", kSecret);
   ann.Login();
   bool readied = false;
   int answered = 0;

@@ -22,10 +22,12 @@ struct ScriptedPlayer {
   void Login() { link->Send(wire::from_client::Encode(wire::from_client::EnterTable{account, ticket}).value()); }
   void Ready() { link->Send(wire::from_client::Encode(wire::from_client::SeatStatus{mask, true})); }
   void Bid() {
+    ++moves;
     const int bid = bidWith > highestBid ? bidWith : 0;
     link->Send(wire::from_client::Encode(wire::from_client::Bid{mask, static_cast<std::uint8_t>(bid)}));
   }
   void Act(bool leads) {
+    ++moves;
     wire::from_client::Play play;
     play.seatMask = mask;
     play.pass = !leads || hand.empty();
@@ -100,6 +102,7 @@ struct ScriptedPlayer {
   std::vector<CardCode> hand;
   bool landlordKnown = false;
   std::size_t handled = 0;
+  int moves = 0;  // bids and plays sent
   int results = 0;
   int bidWith = 0;  // 10, 20 or 30 to bid when it can
   int highestBid = 0;
