@@ -9,7 +9,8 @@
 namespace zandorel {
 
 // What the client showed, played, navigated and opened since it started; the front end's adapters
-// record into it.
+// record into it through Record. Only a client whose automation port listens keeps the record: one
+// that plays all evening would otherwise hold every sound and dialog of it, some thousands a hour.
 struct AutomationLog {
   struct Dialog {
     std::string title, text;
@@ -28,6 +29,18 @@ struct AutomationLog {
   std::vector<Sound> sounds;
   std::vector<Browse> browsers;
   std::vector<std::string> shell;
+  bool recording = false;
+
+  void Record(Dialog d) { Keep(dialogs, std::move(d)); }
+  void Record(Sound s) { Keep(sounds, std::move(s)); }
+  void Record(Browse b) { Keep(browsers, std::move(b)); }
+  void RecordShell(std::string target) { Keep(shell, std::move(target)); }
+
+ private:
+  template <typename T>
+  void Keep(std::vector<T>& list, T item) {
+    if (recording) list.push_back(std::move(item));
+  }
 };
 
 // Answers one command line with one line of JSON. Input commands are handed to the client's input

@@ -84,7 +84,7 @@ std::vector<std::uint8_t> QtSocket::GetData() {
 }
 
 void QtDialogs::MessageBox(const std::string& text, const std::string& title) {
-  log_.dialogs.push_back({title, text});
+  log_.Record(AutomationLog::Dialog{title, text});
   if (automated_) {
     std::printf("DIALOG %s|%s\n", title.c_str(), text.c_str());
     std::fflush(stdout);
@@ -118,12 +118,12 @@ void QtWait::WaitUntil(const std::function<bool()>& done) {
 void QtWait::Sleep(int milliseconds) { QThread::msleep(std::uint32_t(milliseconds)); }
 
 void QtBrowser::Navigate(int panel, const std::string& url) {
-  log_.browsers.push_back({panel, url, true});
+  log_.Record(AutomationLog::Browse{panel, url, true});
   if (onNavigate) onNavigate(panel, url);
 }
 
 void QtShell::Open(const std::string& target) {
-  log_.shell.push_back(target);
+  log_.RecordShell(target);
   if (!automated_) QDesktopServices::openUrl(QUrl(QString::fromStdString(target)));
 }
 
@@ -215,7 +215,7 @@ bool QtSound::Open() {
 }
 
 bool QtSound::Play(const std::string& path, bool loop) {
-  log_.sounds.push_back({path, loop, 0});
+  log_.Record(AutomationLog::Sound{path, loop, 0});
   if (!player_) return false;
   // A file that cannot be played plays nothing, yet still ends the sound before it: one sound at
   // a time. Its header is read here, a few bytes from the disk, never the device.

@@ -74,7 +74,8 @@ class SoundPlayer;
 
 // The sound device on Qt Multimedia. The device itself runs on a thread of its own (SoundPlayer);
 // every call here only posts to it and returns, so the table never waits on the device. Every play
-// the core asks for is recorded in the automation log, with the attenuation set after it.
+// the core asks for is recorded in the automation log while it records, with the attenuation set
+// after it.
 class QtSound : public SoundPort {
  public:
   // The files of these folders are decoded ahead when the device opens.

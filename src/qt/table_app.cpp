@@ -24,6 +24,7 @@ TableApp::TableApp(std::string commandLine, std::string programFolder)
       shell_(log_, automated_),
       sound_(log_, {programFolder + "/../common/music", programFolder + "/../common/mirtol"}),
       system_(std::move(commandLine), std::move(programFolder)) {
+  log_.recording = automated_;
   Ports ports;
   ports.socket = &socket_;
   ports.windows = &windows_;

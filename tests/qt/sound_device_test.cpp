@@ -212,6 +212,7 @@ TEST(SoundPortWithoutDevice, OpenFailsAndEveryPlayIsStillRecorded) {
   if (serverUsed) GTEST_SKIP() << "this process already holds a link to a sound server";
   setenv("PULSE_SERVER", "unix:/nonexistent/zandorel/native", 1);
   AutomationLog log;
+  log.recording = true;  // as with the automation port on
   QtSound port(log, {});
   EXPECT_FALSE(port.Open());
   EXPECT_FALSE(port.Play("/x/../common/mirtol/sys070.wav", false));

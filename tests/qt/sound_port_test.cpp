@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "automation/automation.h"
+#include "qt/app_ports.h"
 #include "qt/sound_player.h"
 #include "qt/wav_header.h"
 
@@ -64,6 +66,29 @@ TEST(SoundFiles, OnlyPcmWavesOfEightOrSixteenBitsArePlayable) {
     EXPECT_EQ(IsPlayableWav(path), c.playable) << c.name;
   }
   EXPECT_FALSE(IsPlayableWav((dir.path() + "/missing.wav").toStdString()));
+}
+
+// The automation log keeps what was played and navigated only while the automation port listens: a
+// player's client plays some thirty sounds a round, and over an evening's rounds a record of them
+// would only grow. The ports are not opened: recording comes before the device.
+TEST(AutomationRecord, KeptOnlyWhileTheAutomationPortListens) {
+  for (bool recording : {false, true}) {
+    AutomationLog log;
+    log.recording = recording;
+    QtSound sound(log, {});
+    QtBrowser browser(log);
+    for (int round = 0; round < 500; ++round) {
+      for (int play = 0; play < 30; ++play) sound.Play("/x/../common/mirtol/sys010.wav", false);
+      sound.SetVolume(-round);
+      browser.Navigate(1, "http://127.0.0.1:1/ad/adkvo.php");
+    }
+    const std::size_t rounds = recording ? 500 : 0;
+    EXPECT_EQ(log.sounds.size(), rounds * 30) << recording;
+    EXPECT_EQ(log.browsers.size(), rounds) << recording;
+    if (recording) {
+      EXPECT_EQ(log.sounds.back().volume, -499);
+    }
+  }
 }
 
 }  // namespace
