@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -207,6 +208,62 @@ class FakeTable {
     return account + "$" + ticket + "$127.0.0.1$4000$东区一号桌$" + std::to_string(route) + "$$0$$$";
   }
 
+  // What a run changes: the client's state and model, the fakes and the virtual clock. A table saved
+  // once and restored before each run starts every run from the same point without being built
+  // again (the fuzz targets). The handlers the modules plugged in are not part of it: they are set
+  // once, by the assembly, and point at this table's client.
+  struct Saved {
+    TableState st;
+    Forms forms;
+    RulesState rules;
+    std::vector<std::string> chatFilter;
+    WindowShape lastShape;
+    bool windowProcInstalled = false;
+    FakeSocket socket;
+    FakeWindows windows;
+    FakeDialogs dialogs;
+    FakeBrowser browser;
+    FakeShell shell;
+    FakeSound sound;
+    FakeSystem system;
+    std::int64_t now = 0;
+    std::optional<int> connectDelayMs;
+    std::vector<int> elapsed;
+    std::multimap<std::int64_t, std::function<void()>> scheduled;
+    std::int64_t connectStartedAt = 0;
+  };
+  void SaveTo(Saved& s) const {
+    s.st = c.st;
+    s.forms = c.forms;
+    s.rules = c.rules;
+    s.chatFilter = c.chatFilter;
+    s.lastShape = c.lastShape;
+    s.windowProcInstalled = c.windowProcInstalled;
+    s.socket = socket, s.windows = windows, s.dialogs = dialogs, s.browser = browser;
+    s.shell = shell, s.sound = sound, s.system = system;
+    s.now = now;
+    s.connectDelayMs = connectDelayMs;
+    s.elapsed.clear();
+    for (const auto& t : timers_) s.elapsed.push_back(t.elapsed);
+    s.scheduled = scheduled_;
+    s.connectStartedAt = connectStartedAt_;
+  }
+  void RestoreFrom(const Saved& s) {
+    c.st = s.st;
+    c.forms = s.forms;
+    c.rules = s.rules;
+    c.chatFilter = s.chatFilter;
+    c.lastShape = s.lastShape;
+    c.windowProcInstalled = s.windowProcInstalled;
+    socket = s.socket, windows = s.windows, dialogs = s.dialogs, browser = s.browser;
+    shell = s.shell, sound = s.sound, system = s.system;
+    now = s.now;
+    connectDelayMs = s.connectDelayMs;
+    for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i].elapsed = s.elapsed[i];
+    scheduled_ = s.scheduled;
+    connectStartedAt_ = s.connectStartedAt;
+  }
+
   // A screen under 1024 × 768: the table is laid out at the reduced scale.
   void UseSmallScreen() {
     system.screenW = 800;
@@ -252,8 +309,13 @@ class FakeTable {
   // Waits inside handlers let time pass too, so this runs until the clock reaches the end.
   void Advance(int ms) {
     std::int64_t end = now + ms;
-    while (now < end) Step();
+    while (now < end) {
+      Step();
+      if (skipQuietSteps) SkipQuietSteps(end);
+    }
   }
+  // Whether Advance lets the quiet milliseconds pass at once (the same as stepping through them).
+  bool skipQuietSteps = true;
   // Advances and reports whether the program ended meanwhile.
   bool AdvanceUntilEnd(int ms) {
     try {
@@ -307,6 +369,23 @@ class FakeTable {
     p.sound = &sound;
     p.system = &system;
     return p;
+  }
+  // Lets pass at once, up to `end`, the milliseconds in which a step would do nothing but count the
+  // timers on: no timer falls due, nothing scheduled, no connect completes, and the table window has
+  // the shape the last step left it in (so that the resize check has nothing to see).
+  void SkipQuietSteps(std::int64_t end) {
+    const MainForm& m = c.forms.main;
+    if (!(WindowShape{m.visible, m.minimized, m.width, m.height} == c.lastShape)) return;
+    std::int64_t quiet = end - now;
+    if (!scheduled_.empty()) quiet = std::min(quiet, scheduled_.begin()->first - now - 1);
+    if (socket.state == sock::Connecting && connectDelayMs)
+      quiet = std::min<std::int64_t>(quiet, connectStartedAt_ + *connectDelayMs - now - 1);
+    for (const auto& t : timers_)
+      if (t.ctl->enabled && t.ctl->interval > 0) quiet = std::min<std::int64_t>(quiet, t.ctl->interval - t.elapsed - 1);
+    if (quiet <= 0) return;
+    now += quiet;
+    if (socket.state != sock::Connecting) connectStartedAt_ = now;
+    for (auto& t : timers_) t.elapsed = t.ctl->enabled && t.ctl->interval > 0 ? t.elapsed + int(quiet) : 0;
   }
   struct TimerSlot {
     std::string name;
