@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+
 namespace zandorel::server {
 namespace {
 
@@ -17,11 +19,28 @@ constexpr const char* kColumns =
     "account, nickname, face, sex, region, points, credit, wealth, logins, disconnects, wins, losses, tag,"
     " voice_a, voice_b";
 
-// One prepared statement, finalized on every path.
+// One statement of the store: prepared on its first use and kept for the store's life (preparing
+// cost more than running it), taken back with no values bound and reset after each use, so that it
+// holds no lock between uses.
 class Statement {
  public:
-  Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(sqlite3* db, std::map<std::string, sqlite3_stmt*>& kept, const std::string& sql) {
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+      sqlite3_stmt* prepared = nullptr;
+      if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        return;
+      }
+      it = kept.emplace(sql, prepared).first;
+    }
+    stmt_ = it->second;
+  }
+  ~Statement() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return stmt_ != nullptr; }
@@ -80,10 +99,13 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
   return std::unique_ptr<AccountStore>(new AccountStore(db));
 }
 
-AccountStore::~AccountStore() { sqlite3_close(db_); }
+AccountStore::~AccountStore() {
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  sqlite3_close(db_);
+}
 
 std::optional<Profile> AccountStore::Find(const std::string& account) const {
-  Statement s(db_, std::string("SELECT ") + kColumns + " FROM accounts WHERE account = ?1");
+  Statement s(db_, statements_, std::string("SELECT ") + kColumns + " FROM accounts WHERE account = ?1");
   if (!s.ok()) return std::nullopt;
   s.Bind(1, account);
   if (s.Step() != SQLITE_ROW) return std::nullopt;
@@ -92,7 +114,7 @@ std::optional<Profile> AccountStore::Find(const std::string& account) const {
 
 std::optional<Profile> AccountStore::Login(const std::string& account, std::int64_t startWealth) {
   {
-    Statement insert(db_,
+    Statement insert(db_, statements_,
                      std::string("INSERT OR IGNORE INTO accounts (") + kColumns +
                          ", level) VALUES (?1, ?1, 'm1', 1, '', 0, 100, ?2, 0, 0, 0, 0, '', '', '', 1)");
     if (!insert.ok()) return std::nullopt;
@@ -101,7 +123,7 @@ std::optional<Profile> AccountStore::Login(const std::string& account, std::int6
     if (insert.Step() != SQLITE_DONE) return std::nullopt;
   }
   {
-    Statement count(db_, "UPDATE accounts SET logins = MIN(logins + 1, 2147483647) WHERE account = ?1");
+    Statement count(db_, statements_, "UPDATE accounts SET logins = MIN(logins + 1, 2147483647) WHERE account = ?1");
     if (!count.ok()) return std::nullopt;
     count.Bind(1, account);
     if (count.Step() != SQLITE_DONE) return std::nullopt;
@@ -120,7 +142,7 @@ bool AccountStore::SaveAll(const std::vector<Profile>& profiles) {
 }
 
 bool AccountStore::Save(const Profile& p) {
-  Statement s(db_,
+  Statement s(db_, statements_,
               "UPDATE accounts SET points = ?2, credit = ?3, wealth = ?4, logins = ?5, disconnects = ?6,"
               " wins = ?7, losses = ?8, level = ?9 WHERE account = ?1");
   if (!s.ok()) return false;
@@ -138,7 +160,7 @@ bool AccountStore::Save(const Profile& p) {
 
 std::vector<Profile> AccountStore::List(int limit) const {
   std::vector<Profile> out;
-  Statement s(db_, std::string("SELECT ") + kColumns + " FROM accounts ORDER BY wealth DESC, account LIMIT ?1");
+  Statement s(db_, statements_, std::string("SELECT ") + kColumns + " FROM accounts ORDER BY wealth DESC, account LIMIT ?1");
   if (!s.ok()) return out;
   s.Bind(1, std::int64_t{limit});
   while (s.Step() == SQLITE_ROW) out.push_back(ReadRow(s));

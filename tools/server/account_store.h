@@ -1,6 +1,7 @@
 // Player accounts in SQLite. Every statement binds its values; no text from outside is ever part
 // of the SQL.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "server/profile.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zandorel::server {
 
@@ -33,6 +35,8 @@ class AccountStore {
  private:
   explicit AccountStore(sqlite3* db) : db_(db) {}
   sqlite3* db_;
+  // Its statements by their text, prepared once.
+  mutable std::map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace zandorel::server
