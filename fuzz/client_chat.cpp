@@ -27,15 +27,6 @@ using namespace zandorel::fuzz;
 
 std::string Text(std::span<const std::uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// A character typed into the chat box, as the view reports it.
-void Type(zandorel::testing::FakeTable& t, int charCode) {
-  InputEvent e;
-  e.form = "MainForm";
-  e.control = "Chat";
-  e.kind = InputKind::KeyPress;
-  e.charCode = charCode;
-  t.c.input.Dispatch(e);
-}
 
 // Whatever the width, the wrapped rows hold the text up to its first NUL, every character once and in
 // order: the first row as it stands, every later row behind one space of indent.
@@ -133,13 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::size_t length = in.Byte();
           time = in.Byte();
           t.c.forms.main.Chat.text = Text(in.Take(length));
-          Type(t, kKeyEnter);
+          t.KeyPress("MainForm", "Chat", kKeyEnter);
           break;
         }
         case 2: {
           const std::uint8_t key = in.Byte();
           time = in.Byte();
-          Type(t, key);
+          t.KeyPress("MainForm", "Chat", key);
           break;
         }
         case 3: {

@@ -58,12 +58,7 @@ void Play(FakeTable& t) {
   t.Deliver(wire::from_server::Encode(wire::from_server::ChatLine{4, "大家好"}));
   t.Advance(300);
   t.c.forms.main.Chat.text = "你好";
-  InputEvent enter;
-  enter.form = "MainForm";
-  enter.control = "Chat";
-  enter.kind = InputKind::KeyPress;
-  enter.charCode = kKeyEnter;
-  t.c.input.Dispatch(enter);
+  t.KeyPress("MainForm", "Chat", kKeyEnter);
   t.Message(1125);
   t.Advance(2000);
 }

@@ -339,6 +339,15 @@ class FakeTable {
     c.input.Dispatch(e);
     CheckTableWindowState(c);
   }
+  // A character typed into a text box (13 for Enter), as the view reports it.
+  void KeyPress(const std::string& form, const std::string& control, int charCode) {
+    InputEvent e;
+    e.form = form;
+    e.control = control;
+    e.kind = InputKind::KeyPress;
+    e.charCode = charCode;
+    c.input.Dispatch(e);
+  }
 
   // Bytes from the server, as one data event.
   void Deliver(const std::vector<std::uint8_t>& bytes) {
