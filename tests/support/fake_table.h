@@ -232,37 +232,8 @@ class FakeTable {
     std::multimap<std::int64_t, std::function<void()>> scheduled;
     std::int64_t connectStartedAt = 0;
   };
-  void SaveTo(Saved& s) const {
-    s.st = c.st;
-    s.forms = c.forms;
-    s.rules = c.rules;
-    s.chatFilter = c.chatFilter;
-    s.lastShape = c.lastShape;
-    s.windowProcInstalled = c.windowProcInstalled;
-    s.socket = socket, s.windows = windows, s.dialogs = dialogs, s.browser = browser;
-    s.shell = shell, s.sound = sound, s.system = system;
-    s.now = now;
-    s.connectDelayMs = connectDelayMs;
-    s.elapsed.clear();
-    for (const auto& t : timers_) s.elapsed.push_back(t.elapsed);
-    s.scheduled = scheduled_;
-    s.connectStartedAt = connectStartedAt_;
-  }
-  void RestoreFrom(const Saved& s) {
-    c.st = s.st;
-    c.forms = s.forms;
-    c.rules = s.rules;
-    c.chatFilter = s.chatFilter;
-    c.lastShape = s.lastShape;
-    c.windowProcInstalled = s.windowProcInstalled;
-    socket = s.socket, windows = s.windows, dialogs = s.dialogs, browser = s.browser;
-    shell = s.shell, sound = s.sound, system = s.system;
-    now = s.now;
-    connectDelayMs = s.connectDelayMs;
-    for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i].elapsed = s.elapsed[i];
-    scheduled_ = s.scheduled;
-    connectStartedAt_ = s.connectStartedAt;
-  }
+  void SaveTo(Saved& s) { Pair(s, [](auto& saved, auto& live) { saved = live; }); }
+  void RestoreFrom(Saved& s) { Pair(s, [](auto& saved, auto& live) { live = saved; }); }
 
   // A screen under 1024 × 768: the table is laid out at the reduced scale.
   void UseSmallScreen() {
@@ -395,6 +366,29 @@ class FakeTable {
     now += quiet;
     if (socket.state != sock::Connecting) connectStartedAt_ = now;
     for (auto& t : timers_) t.elapsed = t.ctl->enabled && t.ctl->interval > 0 ? t.elapsed + int(quiet) : 0;
+  }
+  // Each part of a saved point with the part of this table it stands for.
+  template <class F>
+  void Pair(Saved& s, F f) {
+    f(s.st, c.st);
+    f(s.forms, c.forms);
+    f(s.rules, c.rules);
+    f(s.chatFilter, c.chatFilter);
+    f(s.lastShape, c.lastShape);
+    f(s.windowProcInstalled, c.windowProcInstalled);
+    f(s.socket, socket);
+    f(s.windows, windows);
+    f(s.dialogs, dialogs);
+    f(s.browser, browser);
+    f(s.shell, shell);
+    f(s.sound, sound);
+    f(s.system, system);
+    f(s.now, now);
+    f(s.connectDelayMs, connectDelayMs);
+    s.elapsed.resize(timers_.size());
+    for (std::size_t i = 0; i < timers_.size(); ++i) f(s.elapsed[i], timers_[i].elapsed);
+    f(s.scheduled, scheduled_);
+    f(s.connectStartedAt, connectStartedAt_);
   }
   struct TimerSlot {
     std::string name;
