@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zandorel::fuzz;
-  FakeTable t;
+  FakeTable& t = BuiltTable();
   const std::string line(reinterpret_cast<const char*>(data), size);
   if (!t.Start(line)) return 0;
   RunTable([&] { t.Advance(300); });

@@ -22,15 +22,51 @@ void RunTable(Steps steps) {
   }
 }
 
+// One table for the whole process: `prepare` brings it, built, to the point every run starts from,
+// and each run begins with the table restored to that point. A restored table is the saved one
+// (tests/automation/saved_table_test.cpp), so runs stay apart; building the client, its windows and
+// its handlers anew for each run cost more than most runs themselves.
+class ReusedTable {
+ public:
+  // `prepare` returns false when the table cannot get there; every run is then empty.
+  template <class Prepare>
+  explicit ReusedTable(Prepare prepare) {
+    ready_ = prepare(table_);
+    table_.SaveTo(saved_);
+  }
+  // The table at the saved point, or nothing when it never got there.
+  FakeTable* Fresh() {
+    if (!ready_) return nullptr;
+    table_.RestoreFrom(saved_);
+    return &table_;
+  }
+
+ private:
+  FakeTable table_;
+  FakeTable::Saved saved_;
+  bool ready_ = false;
+};
+
 // Runs `steps` on a table started on the direct route, once it has connected and sent the login.
 template <class Steps>
 void OnConnectedTable(Steps steps) {
-  FakeTable t;
-  if (!t.Start()) return;
-  RunTable([&] {
-    t.Advance(100);
-    steps(t);
+  static ReusedTable reused([](FakeTable& t) {
+    if (!t.Start()) return false;
+    bool ended = false;
+    RunTable([&] {
+      ended = true;
+      t.Advance(100);
+      ended = false;
+    });
+    return !ended;
   });
+  if (FakeTable* t = reused.Fresh()) RunTable([&] { steps(*t); });
+}
+
+// A table as built, before its start: for the targets that start it themselves.
+inline FakeTable& BuiltTable() {
+  static ReusedTable reused([](FakeTable&) { return true; });
+  return *reused.Fresh();
 }
 
 // Arrival records until the input ends: [length][time][bytes]. Time byte 255 drops the link

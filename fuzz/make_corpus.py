@@ -54,6 +54,59 @@ def resign(p):
     return bytes(q)
 
 
+def chat_input(flags, filter_file, records):
+    """The chat target's input: [flags][filter length][filter file] and its records."""
+    return bytes([flags]) + struct.pack("<H", len(filter_file)) + filter_file + b"".join(records)
+
+
+def chat_line(mask, body, time=5):
+    """A chat line record: the packet's bytes from 16 on."""
+    body = body[:PACKET - 16]
+    return bytes([0, mask, 0 if len(body) == PACKET - 16 else len(body), time]) + body
+
+
+def chat_enter(text, time=5):
+    return bytes([1, len(text), time]) + text
+
+
+def chat_wrap(width, text):
+    return bytes([3]) + struct.pack("<h", width) + bytes([len(text)]) + text
+
+
+def shipped_filter():
+    return (HERE.parent / "assets" / "chat-filter.txt").read_bytes()
+
+
+def chat_from_recordings(folder):
+    """Chat lines as the server relayed them, and lines the clients typed, behind the shipped filter."""
+    heard = [p for f in sorted(folder.glob("*.out")) for p in packets(f.read_bytes()) if p[3] == 19]
+    said = [p for f in sorted(folder.glob("*.in")) for p in packets(f.read_bytes()) if p[3] == 19]
+    for n, p in enumerate(heard[:4]):
+        write("client_chat", f"recorded-heard-{n}", chat_input(1, shipped_filter(), [chat_line(p[6], p[16:])]))
+    for n, p in enumerate(said[:4]):
+        text = p[16:216].split(b"\0")[0].decode("gbk", "replace").encode()
+        write("client_chat", f"recorded-said-{n}", chat_input(1, shipped_filter(), [chat_enter(text[:255])]))
+
+
+def chat_seeds():
+    gbk = lambda t: t.encode("gbk")
+    long_line = gbk("大家好，") + b"x" * 60 + gbk("再来一局")
+    write("client_chat", "shipped-filter-three-speakers-and-a-notice", chat_input(1, shipped_filter(), [
+        chat_line(4, gbk("你好 fuck 赌博")), chat_line(1, long_line), chat_line(2, gbk("我先出")),
+        chat_line(0, gbk("系统通知：服务器将于十分钟后维护")), chat_line(0x0F, b"\x01\x7f\xff\x80\xa1")]))
+    hand_made = "\ufeff# remark\r\n\r\nfoo\r\n#not a word\r\nbar\r\r\n\n\nfoobar\nba".encode()
+    write("client_chat", "bom-crlf-remarks-empty-entries", chat_input(1, hand_made, [
+        chat_line(4, b"foofoobarbar ffoooo ba\r\n"), chat_line(1, b"#foo bar")]))
+    write("client_chat", "enter-gate", chat_input(1, b"", [
+        chat_enter("大家好".encode(), 0), chat_enter("再来".encode(), 90), chat_enter(b"", 0),
+        chat_enter(("长" * 120).encode()[:255], 5)]))
+    write("client_chat", "watcher-enter", chat_input(2, b"", [chat_enter(b"hello", 5), chat_line(4, b"hi")]))
+    write("client_chat", "history-overflow-then-a-key", chat_input(1, b"", [chat_line(4, b"line %d" % i, 0) for i in range(102)] + [bytes([2, ord("a"), 5])]))
+    write("client_chat", "wrap-widths", chat_input(0, b"", [
+        chat_wrap(w, "大家好，abc再来一局ＡＢＣ€".encode()) for w in (0, -1, 1, 2, 3, 44, 32767, -32768)] +
+        [chat_wrap(44, b"ab\0cd"), chat_wrap(5, b"\xff\xfe\xc3")]))
+
+
 def from_recordings(folder):
     outs = sorted(folder.glob("*.out"), key=lambda f: f.stat().st_size, reverse=True)
     ins = sorted(folder.glob("*.in"), key=lambda f: f.stat().st_size, reverse=True)
@@ -139,4 +192,6 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     from_recordings(Path(sys.argv[1]))
+    chat_from_recordings(Path(sys.argv[1]))
     fixed_seeds()
+    chat_seeds()

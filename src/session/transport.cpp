@@ -75,13 +75,20 @@ namespace {
 template <std::size_t N>
 void StoreArriving(Client& c, std::array<std::uint8_t, N>& ring, std::uint32_t& write, std::uint32_t read,
                    const std::vector<std::uint8_t>& data) {
-  for (std::uint8_t b : data) {
-    ring[write] = b;
-    write = std::uint32_t((write + 1) % N);
-    if (write == read) {
-      RestoreLobby(c);
-      c.ports.system->EndProgram();
-    }
+  // The ring is full when the write position comes round to the read position: the byte that gets
+  // it there is the last one stored. Copied in runs up to the ring's end, not byte by byte.
+  const std::size_t untilFull = write < read ? read - write : N - write + read;
+  const bool fills = data.size() >= untilFull;
+  const std::size_t count = fills ? untilFull : data.size();
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t run = std::min(count - done, N - write);
+    std::copy_n(data.begin() + std::ptrdiff_t(done), run, ring.begin() + write);
+    write = std::uint32_t((write + run) % N);
+    done += run;
+  }
+  if (fills) {
+    RestoreLobby(c);
+    c.ports.system->EndProgram();
   }
 }
 }  // namespace

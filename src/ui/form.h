@@ -17,7 +17,23 @@ class Form {
  public:
   explicit Form(std::string name) : name_(std::move(name)) {}
   Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
+  // Takes on the state of another window of the same kind (a saved start, say) and keeps its own
+  // name and its index of its own controls. Every state field of the window is copied here.
+  Form& operator=(const Form& o) {
+    loaded = o.loaded;
+    visible = o.visible;
+    enabled = o.enabled;
+    minimized = o.minimized;
+    topmost = o.topmost;
+    left = o.left, top = o.top, width = o.width, height = o.height;
+    caption = o.caption;
+    alpha = o.alpha;
+    mousePointer = o.mousePointer;
+    moveRequests = o.moveRequests;
+    zTop_ = o.zTop_;
+    zBottom_ = o.zBottom_;
+    return *this;
+  }
   virtual ~Form() = default;
 
   const std::string& Name() const { return name_; }

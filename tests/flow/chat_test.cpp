@@ -25,14 +25,7 @@ std::vector<std::string> ShippedWords() {
 }
 
 // A character typed into the chat box.
-void Type(FakeTable& t, int charCode) {
-  InputEvent e;
-  e.form = "MainForm";
-  e.control = "Chat";
-  e.kind = InputKind::KeyPress;
-  e.charCode = charCode;
-  t.c.input.Dispatch(e);
-}
+void Type(FakeTable& t, int charCode) { t.KeyPress("MainForm", "Chat", charCode); }
 
 void Enter(FakeTable& t, const std::string& text) {
   t.c.forms.main.Chat.text = text;

@@ -123,6 +123,26 @@ TEST_F(Connected, FullReceiveRingRestoresTheLobbyAndEnds) {
   EXPECT_EQ(t.windows.Restores(), restores + 1);
 }
 
+// One arrival that runs over the ring's end is stored in order across it; the ring still fills at
+// the byte that brings the write position round to the read position, wherever they stand.
+TEST_F(Connected, OneArrivalAcrossTheRingsEndIsStoredInOrderAndFillsItAtItsLastFreeByte) {
+  for (int n = 0; n < 100; ++n) t.Deliver(Numbered(std::uint8_t(n)));
+  t.Advance(100 * 50 + 200);
+  std::vector<std::uint8_t> across;
+  for (int n = 0; n < 60; ++n) {
+    const Packet p = Numbered(std::uint8_t(n));
+    across.insert(across.end(), p.bytes.begin(), p.bytes.end());
+  }
+  t.Deliver(across);
+  t.Advance(60 * 50 + 200);
+  ASSERT_EQ(dispatched.size(), 160u);
+  for (int n = 0; n < 60; ++n) EXPECT_EQ(dispatched[std::size_t(100 + n)], n);
+  EXPECT_EQ(t.c.st.rings.ReceiveWrite, 32u * 272u);
+  t.Deliver(std::vector<std::uint8_t>(kRingSize - 1, 0));
+  EXPECT_EQ(t.system.ends, 0);
+  EXPECT_THROW(t.Deliver(std::vector<std::uint8_t>{0, 0, 0}), ProgramEnded);
+}
+
 TEST_F(Connected, StampOfTheLastReceivedPacketGoesOutExceptAfterReconnectResult) {
   t.Deliver(Typed(200, 0x12, 0x34));
   t.Advance(150);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -218,6 +219,33 @@ class FakeTable {
     return account + "$" + ticket + "$127.0.0.1$4000$东区一号桌$" + std::to_string(route) + "$$0$$$";
   }
 
+  // What a run changes: the client's state and model, the fakes and the virtual clock. A table saved
+  // once and restored before each run starts every run from the same point without being built
+  // again (the fuzz targets). The handlers the modules plugged in are not part of it: they are set
+  // once, by the assembly, and point at this table's client.
+  struct Saved {
+    TableState st;
+    Forms forms;
+    RulesState rules;
+    std::vector<std::string> chatFilter;
+    WindowShape lastShape;
+    bool windowProcInstalled = false;
+    FakeSocket socket;
+    FakeWindows windows;
+    FakeDialogs dialogs;
+    FakeBrowser browser;
+    FakeShell shell;
+    FakeSound sound;
+    FakeSystem system;
+    std::int64_t now = 0;
+    std::optional<int> connectDelayMs;
+    std::vector<int> elapsed;
+    std::multimap<std::int64_t, std::function<void()>> scheduled;
+    std::int64_t connectStartedAt = 0;
+  };
+  void SaveTo(Saved& s) { Pair(s, [](auto& saved, auto& live) { saved = live; }); }
+  void RestoreFrom(Saved& s) { Pair(s, [](auto& saved, auto& live) { live = saved; }); }
+
   // A screen under 1024 × 768: the table is laid out at the reduced scale.
   void UseSmallScreen() {
     system.screenW = 800;
@@ -297,8 +325,13 @@ class FakeTable {
   void Advance(int ms) {
     AfterEvent();  // whatever the test changed since is an event
     std::int64_t end = now + ms;
-    while (now < end) Step();
+    while (now < end) {
+      Step();
+      if (skipQuietSteps) SkipQuietSteps(end);
+    }
   }
+  // Whether Advance lets the quiet milliseconds pass at once (the same as stepping through them).
+  bool skipQuietSteps = true;
   // Advances and reports whether the program ended meanwhile.
   bool AdvanceUntilEnd(int ms) {
     try {
@@ -328,6 +361,15 @@ class FakeTable {
     c.input.Dispatch(e);
     CheckTableWindowState(c);
     AfterEvent();
+  }
+  // A character typed into a text box (13 for Enter), as the view reports it.
+  void KeyPress(const std::string& form, const std::string& control, int charCode) {
+    InputEvent e;
+    e.form = form;
+    e.control = control;
+    e.kind = InputKind::KeyPress;
+    e.charCode = charCode;
+    c.input.Dispatch(e);
   }
 
   // Bytes from the server, as one data event.
@@ -380,6 +422,46 @@ class FakeTable {
     p.sound = &sound;
     p.system = &system;
     return p;
+  }
+  // Lets pass at once, up to `end`, the milliseconds in which a step would do nothing but count the
+  // timers on: no timer falls due, nothing scheduled, no connect completes, and the table window has
+  // the shape the last step left it in (so that the resize check has nothing to see).
+  void SkipQuietSteps(std::int64_t end) {
+    const MainForm& m = c.forms.main;
+    if (!(WindowShape{m.visible, m.minimized, m.width, m.height} == c.lastShape)) return;
+    std::int64_t quiet = end - now;
+    if (!scheduled_.empty()) quiet = std::min(quiet, scheduled_.begin()->first - now - 1);
+    if (socket.state == sock::Connecting && connectDelayMs)
+      quiet = std::min<std::int64_t>(quiet, connectStartedAt_ + *connectDelayMs - now - 1);
+    for (const auto& t : timers_)
+      if (t.ctl->enabled && t.ctl->interval > 0) quiet = std::min<std::int64_t>(quiet, t.ctl->interval - t.elapsed - 1);
+    if (quiet <= 0) return;
+    now += quiet;
+    if (socket.state != sock::Connecting) connectStartedAt_ = now;
+    for (auto& t : timers_) t.elapsed = t.ctl->enabled && t.ctl->interval > 0 ? t.elapsed + int(quiet) : 0;
+  }
+  // Each part of a saved point with the part of this table it stands for.
+  template <class F>
+  void Pair(Saved& s, F f) {
+    f(s.st, c.st);
+    f(s.forms, c.forms);
+    f(s.rules, c.rules);
+    f(s.chatFilter, c.chatFilter);
+    f(s.lastShape, c.lastShape);
+    f(s.windowProcInstalled, c.windowProcInstalled);
+    f(s.socket, socket);
+    f(s.windows, windows);
+    f(s.dialogs, dialogs);
+    f(s.browser, browser);
+    f(s.shell, shell);
+    f(s.sound, sound);
+    f(s.system, system);
+    f(s.now, now);
+    f(s.connectDelayMs, connectDelayMs);
+    s.elapsed.resize(timers_.size());
+    for (std::size_t i = 0; i < timers_.size(); ++i) f(s.elapsed[i], timers_[i].elapsed);
+    f(s.scheduled, scheduled_);
+    f(s.connectStartedAt, connectStartedAt_);
   }
   struct TimerSlot {
     std::string name;

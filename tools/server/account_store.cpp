@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <map>
 #include <thread>
 
 namespace zandorel::server {
@@ -37,11 +38,39 @@ constexpr const char* kColumns =
     "account, nickname, face, sex, region, points, credit, wealth, logins, disconnects, wins, losses, tag,"
     " voice_a, voice_b";
 
-// One prepared statement, finalized on every path.
+// One statement of the store: prepared on its first use and kept for the store's life (preparing
+// cost more than running it), taken back with no values bound and reset after each use, so that it
+// holds no lock between uses.
 class Statement {
  public:
-  Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(sqlite3* db, std::map<std::string, sqlite3_stmt*>& kept, const std::string& sql) {
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+      sqlite3_stmt* prepared = nullptr;
+      if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        return;
+      }
+      it = kept.emplace(sql, prepared).first;
+    }
+    stmt_ = it->second;
+  }
+  // A statement used once (the set-up's pragmas): prepared here and finalized when it goes.
+  Statement(sqlite3* db, const std::string& sql) : owned_(true) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  ~Statement() {
+    if (!stmt_) return;
+    if (owned_) {
+      sqlite3_finalize(stmt_);
+      return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return stmt_ != nullptr; }
@@ -56,6 +85,7 @@ class Statement {
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  bool owned_ = false;
 };
 
 std::int32_t Count(std::int64_t v) { return static_cast<std::int32_t>(v < 0 ? 0 : v > 0x7FFFFFFF ? 0x7FFFFFFF : v); }
@@ -86,13 +116,13 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : "cannot open the account database";
-    sqlite3_close(db);
+    sqlite3_close_v2(db);  // once its last statement is finalized
     return nullptr;
   }
   sqlite3_busy_timeout(db, 1000);
   const auto fail = [&](const std::string& what) {
     error = what + ": " + sqlite3_errmsg(db);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);  // once its last statement is finalized
     return nullptr;
   };
   // Write-ahead log: a commit is one append to the log, so a process killed at any moment leaves
@@ -105,9 +135,9 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
     const int step = wal.ok() ? wal.Step() : SQLITE_ERROR;
     if (step != SQLITE_ROW) return fail("cannot set the journal mode");
     const std::string mode = wal.Text(0);
-    if (mode != "wal" && path != ":memory:") {
+    if (mode != "wal" && mode != "memory") {  // a database in memory has no log to keep
       error = "the account database cannot use a write-ahead log (journal mode " + mode + ")";
-      sqlite3_close(db);
+      sqlite3_close_v2(db);  // once its last statement is finalized
       return nullptr;
     }
   }
@@ -128,7 +158,7 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
       error = std::string("cannot bring the account database up to date: ") + (message ? message : "");
       sqlite3_free(message);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
+      sqlite3_close_v2(db);  // once its last statement is finalized
       return nullptr;
     }
   }
@@ -140,10 +170,13 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::string& path, std::s
   return std::unique_ptr<AccountStore>(new AccountStore(db, options));
 }
 
-AccountStore::~AccountStore() { sqlite3_close(db_); }
+AccountStore::~AccountStore() {
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  sqlite3_close(db_);
+}
 
 std::optional<Profile> AccountStore::Find(const std::string& account) const {
-  Statement s(db_, std::string("SELECT ") + kColumns + " FROM accounts WHERE account = ?1");
+  Statement s(db_, statements_, std::string("SELECT ") + kColumns + " FROM accounts WHERE account = ?1");
   if (!s.ok()) return std::nullopt;
   s.Bind(1, account);
   if (s.Step() != SQLITE_ROW) return std::nullopt;
@@ -152,7 +185,7 @@ std::optional<Profile> AccountStore::Find(const std::string& account) const {
 
 std::optional<Profile> AccountStore::Login(const std::string& account, std::int64_t startWealth) {
   {
-    Statement insert(db_,
+    Statement insert(db_, statements_,
                      std::string("INSERT OR IGNORE INTO accounts (") + kColumns +
                          ", level) VALUES (?1, ?1, 'm1', 1, '', 0, 100, ?2, 0, 0, 0, 0, '', '', '', 1)");
     if (!insert.ok()) return std::nullopt;
@@ -161,7 +194,7 @@ std::optional<Profile> AccountStore::Login(const std::string& account, std::int6
     if (insert.Step() != SQLITE_DONE) return std::nullopt;
   }
   {
-    Statement count(db_, "UPDATE accounts SET logins = MIN(logins + 1, 2147483647) WHERE account = ?1");
+    Statement count(db_, statements_, "UPDATE accounts SET logins = MIN(logins + 1, 2147483647) WHERE account = ?1");
     if (!count.ok()) return std::nullopt;
     count.Bind(1, account);
     if (count.Step() != SQLITE_DONE) return std::nullopt;
@@ -185,7 +218,7 @@ bool AccountStore::Commit(const std::vector<Profile>& profiles, const std::vecto
   const bool slow = options_.slowLedgerMs > 0 && !entries.empty();
   std::int64_t first = 0;
   if (slow) {
-    Statement next(db_, "SELECT COALESCE(MAX(id), 0) + 1 FROM ledger");
+    Statement next(db_, statements_, "SELECT COALESCE(MAX(id), 0) + 1 FROM ledger");
     if (next.ok() && next.Step() == SQLITE_ROW) first = next.Int(0);
     std::cerr << "ledger: writing " << first << std::endl;
   }
@@ -206,7 +239,7 @@ bool AccountStore::Write(const LedgerEntry& e) {
   std::int64_t tax = 0;
   for (const LedgerSeat& seat : e.seats) tax += seat.tax;
   {
-    Statement s(db_,
+    Statement s(db_, statements_,
                 "INSERT INTO ledger (kind, at, table_id, stake, base, multiplier, tax)"
                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!s.ok()) return false;
@@ -222,7 +255,7 @@ bool AccountStore::Write(const LedgerEntry& e) {
   const std::int64_t id = sqlite3_last_insert_rowid(db_);
   for (const LedgerSeat& seat : e.seats) {
     Pause();
-    Statement s(db_,
+    Statement s(db_, statements_,
                 "INSERT INTO ledger_seats (entry, seat, account, total, final, tax, wealth)"
                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!s.ok()) return false;
@@ -239,7 +272,7 @@ bool AccountStore::Write(const LedgerEntry& e) {
 }
 
 bool AccountStore::Save(const Profile& p) {
-  Statement s(db_,
+  Statement s(db_, statements_,
               "UPDATE accounts SET points = ?2, credit = ?3, wealth = ?4, logins = ?5, disconnects = ?6,"
               " wins = ?7, losses = ?8, level = ?9 WHERE account = ?1");
   if (!s.ok()) return false;
@@ -257,7 +290,7 @@ bool AccountStore::Save(const Profile& p) {
 
 std::vector<Profile> AccountStore::List(int limit) const {
   std::vector<Profile> out;
-  Statement s(db_, std::string("SELECT ") + kColumns + " FROM accounts ORDER BY wealth DESC, account LIMIT ?1");
+  Statement s(db_, statements_, std::string("SELECT ") + kColumns + " FROM accounts ORDER BY wealth DESC, account LIMIT ?1");
   if (!s.ok()) return out;
   s.Bind(1, std::int64_t{limit});
   while (s.Step() == SQLITE_ROW) out.push_back(ReadRow(s));

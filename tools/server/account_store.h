@@ -2,6 +2,7 @@
 // of the SQL.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "server/profile.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zandorel::server {
 
@@ -58,6 +60,8 @@ class AccountStore {
   sqlite3* db_;
   StoreOptions options_;
   std::string lastError_;
+  // Its statements by their text, prepared once.
+  mutable std::map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace zandorel::server

@@ -183,6 +183,16 @@ void GameServer::Run(const std::atomic<bool>& stop) {
   while (!stop.load()) RunOnce(200);
 }
 
+double GameServer::NextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& [id, t] : tables_) due = std::min(due, t->NextDue());
+  for (const auto& [fd, c] : conns_) {
+    if (!c.out.empty() || c.fd < 0 || c.closeWhenSent) return -std::numeric_limits<double>::infinity();
+    if (c.deadline > 0) due = std::min(due, c.deadline);
+  }
+  return due;
+}
+
 void GameServer::RunOnce(int maxWaitMs) {
   double now = Now();
   double wait = maxWaitMs / 1000.0;

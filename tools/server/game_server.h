@@ -61,6 +61,10 @@ class GameServer {
   void RunOnce(int maxWaitMs);
   // Loops until `stop` is set (checked at least every 200 ms).
   void Run(const std::atomic<bool>& stop);
+  // The earliest time at which a round of the loop has something to do that no new input brings:
+  // a table's next step or a connection's deadline; minus infinity while a connection has output
+  // waiting or is to be closed. Until then a round without input changes nothing.
+  double NextDue() const;
   // Also reads operator commands from this descriptor (standard input) until it ends.
   void WatchConsole(int fd);
 
