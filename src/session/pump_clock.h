@@ -35,6 +35,21 @@ class PumpClock {
   // PumpTick's answer (whether the tick did anything); false when no tick was set.
   bool Tick();
 
+  // Where the clock stands, to be put back later (a table brought back to a saved point).
+  struct Position {
+    bool running = false;
+    int period = 50;
+    std::int64_t origin = 0, done = 0, next = 0;
+  };
+  Position Where() const { return {running_, period_, origin_, done_, next_}; }
+  void PutBack(const Position& p) {
+    running_ = p.running;
+    period_ = p.period;
+    origin_ = p.origin;
+    done_ = p.done;
+    next_ = p.next;
+  }
+
  private:
   void Plan();
 

@@ -242,6 +242,10 @@ class FakeTable {
     std::vector<int> elapsed;
     std::multimap<std::int64_t, std::function<void()>> scheduled;
     std::int64_t connectStartedAt = 0;
+    PumpClock::Position pump;
+    std::optional<std::int64_t> pumpWake;
+    std::int64_t pumpWakeups = 0;
+    bool pumpPassed = true;
   };
   void SaveTo(Saved& s) { Pair(s, [](auto& saved, auto& live) { saved = live; }); }
   void RestoreFrom(Saved& s) { Pair(s, [](auto& saved, auto& live) { live = saved; }); }
@@ -462,6 +466,12 @@ class FakeTable {
     for (std::size_t i = 0; i < timers_.size(); ++i) f(s.elapsed[i], timers_[i].elapsed);
     f(s.scheduled, scheduled_);
     f(s.connectStartedAt, connectStartedAt_);
+    PumpClock::Position at = pump.Where();
+    f(s.pump, at);
+    pump.PutBack(at);
+    f(s.pumpWake, pumpWake);
+    f(s.pumpWakeups, pumpWakeups);
+    f(s.pumpPassed, pumpPassed_);
   }
   struct TimerSlot {
     std::string name;
