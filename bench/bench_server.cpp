@@ -23,6 +23,7 @@
 #include "server/account_store.h"
 #include "server/game_server.h"
 #include "server/play_check.h"
+#include "server/simple_play.h"
 #include "server/table.h"
 #include "server/ticket.h"
 
@@ -229,24 +230,7 @@ class LoadPlayers {
   void Act(Player& p, std::uint8_t type, bool leads) {
     if (p.between) return;
     Packet out = received::Encode(received::Bid{p.mask, 0});
-    if (type == msg::Play) {
-      received::Play play;
-      play.seatMask = p.mask;
-      play.pass = !leads || p.hand.empty();
-      if (!play.pass) {
-        CardCode c = *std::min_element(p.hand.begin(), p.hand.end(),
-                                       [](CardCode a, CardCode b) { return (a & 0xFFFF) < (b & 0xFFFF); });
-        play.count = 1;
-        play.pattern = Single;
-        play.cardIds[0] = static_cast<std::uint8_t>(CardIdOf(c));
-        if (IsWild(c)) {
-          play.wildCount = 1;
-          play.wilds[0] = {static_cast<std::uint8_t>(RankOf(c)), static_cast<std::uint8_t>(SuitBitOf(c)),
-                           static_cast<std::uint8_t>(RankOf(c)), 1, static_cast<std::uint8_t>(CardIdOf(c))};
-        }
-      }
-      out = received::Encode(play);
-    }
+    if (type == msg::Play) out = received::Encode(SimplePlay(p.mask, p.hand, leads));
     Send(p, out);
     p.sentAt = Clock::now();
     p.waiting = true;

@@ -9,6 +9,7 @@
 
 #include "loopback_client.h"
 #include "received.h"
+#include "server/simple_play.h"
 #include "server/table.h"
 #include "server/ticket.h"
 
@@ -28,23 +29,7 @@ struct ScriptedPlayer {
   }
   void Act(bool leads) {
     ++moves;
-    wire::from_client::Play play;
-    play.seatMask = mask;
-    play.pass = !leads || hand.empty();
-    if (!play.pass) {
-      CardCode c = hand.front();
-      for (CardCode h : hand)
-        if ((h & 0xFFFF) < (c & 0xFFFF)) c = h;
-      play.count = 1;
-      play.pattern = Single;
-      play.cardIds[0] = static_cast<std::uint8_t>(CardIdOf(c));
-      if (IsWild(c)) {
-        play.wildCount = 1;
-        play.wilds[0] = {static_cast<std::uint8_t>(RankOf(c)), static_cast<std::uint8_t>(SuitBitOf(c)),
-                         static_cast<std::uint8_t>(RankOf(c)), 1, static_cast<std::uint8_t>(CardIdOf(c))};
-      }
-    }
-    link->Send(wire::from_client::Encode(play));
+    link->Send(wire::from_client::Encode(SimplePlay(mask, hand, leads)));
   }
   void React() {
     link->Poll();
