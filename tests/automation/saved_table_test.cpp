@@ -85,6 +85,7 @@ TEST(SavedTable, RestoredItIsTheTableThatWasSavedAndPlaysOnAlike) {
 // Stepping through quiet milliseconds and letting them pass at once give the same table.
 TEST(SavedTable, QuietMillisecondsPassedAtOnceAreTheSameAsSteppedThrough) {
   FakeTable stepped, skipped;
+  stepped.pumpMode = skipped.pumpMode = PumpMode::EveryTick;  // the pump the skip works around
   stepped.skipQuietSteps = false;
   ASSERT_TRUE(stepped.Start());
   ASSERT_TRUE(skipped.Start());

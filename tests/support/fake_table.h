@@ -334,7 +334,8 @@ class FakeTable {
       if (skipQuietSteps) SkipQuietSteps(end);
     }
   }
-  // Whether Advance lets the quiet milliseconds pass at once (the same as stepping through them).
+  // Whether Advance lets the quiet milliseconds pass at once (the same as stepping through them);
+  // only with the pump on a plain timer (PumpMode::EveryTick).
   bool skipQuietSteps = true;
   // Advances and reports whether the program ended meanwhile.
   bool AdvanceUntilEnd(int ms) {
@@ -431,6 +432,9 @@ class FakeTable {
   // timers on: no timer falls due, nothing scheduled, no connect completes, and the table window has
   // the shape the last step left it in (so that the resize check has nothing to see).
   void SkipQuietSteps(std::int64_t end) {
+    // Only around a plain pump timer: the sleeping pump's clock counts the ticks it skipped itself,
+    // from the events it sees, and is stepped through.
+    if (pumpMode == PumpMode::Sleeps) return;
     const MainForm& m = c.forms.main;
     if (!(WindowShape{m.visible, m.minimized, m.width, m.height} == c.lastShape)) return;
     std::int64_t quiet = end - now;
