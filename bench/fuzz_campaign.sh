@@ -3,6 +3,8 @@
 # targets at a time, on a working copy of its corpus with its dictionary. Prints each target's
 # executions, rate and findings, and keeps what it found in build-fuzz/campaign/.
 #   bench/fuzz_campaign.sh [SECONDS] [JOBS] [TARGET...]     (defaults: 600 s, 2 jobs, all)
+# RUNS=N stops each target after N executions as well (RUNS=10000000 bench/fuzz_campaign.sh 36000 for
+# the 10-million figure the README reports).
 # New inputs stay in build-fuzz/campaign/corpus/<target>/; fuzz/corpus/ is only read. To take some
 # into the committed corpus, minimise first: fuzz_<t> -merge=1 NEW_DIR build-fuzz/campaign/corpus/<t>.
 set -uo pipefail
@@ -23,7 +25,9 @@ run_one() {
   mkdir -p "$out/corpus/$t"
   local dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
-  "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  local cap=()
+  [ -n "${RUNS:-}" ] && cap=(-runs="$RUNS")
+  "$bin/fuzz_$t" -max_total_time="$seconds" "${cap[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/findings/$t-" "${dict[@]}" "$out/corpus/$t" "fuzz/corpus/$t" >"$out/$t.log" 2>&1
   echo $? >"$out/$t.rc"
 }
