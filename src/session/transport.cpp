@@ -206,11 +206,15 @@ bool Gated(const TableState& st, int slot) {
   return (slot == TurnCountdownTask || slot == ReadyCountdownTask) && !st.link.LoggedIn;
 }
 
-// A run of this armed task would change nothing beyond its own counter.
+// An armed send task that finds the ring and the overflow empty only switches itself off.
+bool NothingToSend(const TableState& st) { return SendUnread(st) < kPacket && st.rings.SendOverflow.empty(); }
+
+// A run of this armed task would change nothing beyond its own counter (the send task: beyond
+// switching itself off, which the quiet count does in its place).
 bool RunsQuietly(const Client& c, int slot) {
   const TableState& st = c.st;
   switch (slot) {
-    case SendTask:
+    case SendTask: return NothingToSend(st);
     case ConnectTask: return false;
     case ReceiveTask: return !st.round.RoundInProgress && ReceiveUnread(st) < kPacket;
     case LinkWatchTask: return c.ports.socket->State() == sock::Connected;
@@ -289,8 +293,13 @@ int TicksToPumpWork(const Client& c) {
 
 void CountQuietTicks(TableState& st, std::int64_t n) {
   if (n <= 0) return;
+  const auto send = std::size_t(SendTask);
+  const bool sendRuns = st.link.TaskArmed[send] &&
+                        n >= std::max(1, kPumpPeriods[SendTask] - st.link.TaskTicks[send]);
+  const bool switchOff = sendRuns && NothingToSend(st);
   CountOneTick(st);
   for (std::int64_t i = (n - 1) % kCounterCycle; i > 0; --i) CountOneTick(st);
+  if (switchOff) st.link.TaskArmed[send] = false;
 }
 
 }  // namespace zandorel

@@ -22,10 +22,12 @@ bool PumpTick(Client& c);
 // the next tick, 0 when no tick will until an event changes the table (a packet, a click, a timer of
 // the model, a window message). A task counts as work at its due tick unless its run is known to
 // change nothing: the receive task outside a round with no whole packet waiting, the link watch over
-// a connected socket, a countdown slot while not logged in, a module's task whose quiet test holds.
+// a connected socket, a countdown slot while not logged in, a module's task whose quiet test holds,
+// the send task with nothing left to send (its run only switches it off).
 int TicksToPumpWork(const Client& c);
 // What `n` ticks that find no work leave behind: every counter moved on as those ticks would have
-// moved it (the task runs they contain change nothing else).
+// moved it, and a send task with nothing left to send switched off if its run fell among them (the
+// task runs they contain change nothing else).
 void CountQuietTicks(TableState& st, std::int64_t n);
 
 // The transport's own pump tasks; each says whether it did anything beyond looking.

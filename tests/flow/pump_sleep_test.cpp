@@ -176,9 +176,11 @@ TEST(PumpSleep, AnIdleTableWakesOnlyForTheKeepAlive) {
   const std::int64_t before = t.pumpWakeups;
   const std::size_t sent = t.socket.sent.size();
   t.Advance(20000);
-  // Four keep-alives: each wakes the pump once to send it and once to find the ring empty.
+  // Four keep-alives, each waking the pump once to send it: the tick after, which finds the ring
+  // empty and only switches the send task off, is counted as it falls, not woken for.
   EXPECT_EQ(t.socket.sent.size() - sent, 4u);
-  EXPECT_EQ(t.pumpWakeups - before, 8);
+  EXPECT_EQ(t.pumpWakeups - before, 4);
+  EXPECT_FALSE(t.c.st.link.TaskArmed[SendTask]);
   EXPECT_FALSE(t.pumpWake);
 
   // A packet wakes it: dispatched two ticks later, as on a timer that never slept.
@@ -203,10 +205,12 @@ TEST(PumpSleep, CountingQuietTicksMatchesRunningThem) {
     for (FakeTable* t : {&run, &counted}) {
       t->c.st.link.TaskTicks = {0, 1, 3, 7, 0, 0, 19, 5, 0, 39};
       t->c.st.link.TaskTicks[2] = 9;  // past its period: starts again on the first tick
+      t->c.st.link.TaskArmed[SendTask] = true;  // with nothing to send: its run switches it off
     }
     for (std::int64_t i = 0; i < n; ++i) PumpTick(run.c);
     CountQuietTicks(counted.c.st, n);
     EXPECT_EQ(run.c.st.link.TaskTicks, counted.c.st.link.TaskTicks) << n;
+    EXPECT_EQ(run.c.st.link.TaskArmed, counted.c.st.link.TaskArmed) << n;
   }
 }
 
@@ -233,6 +237,17 @@ TEST(PumpSleep, TicksToWorkNameTheFirstTickThatActs) {
   t.socket.state = sock::Connected;
   QueuePacket(t.c, Packet::OfType(msg::KeepAlive));
   EXPECT_EQ(TicksToPumpWork(t.c), 1);
+  ArmTask(st, TurnCountdownTask, false);
+  st.link.LinkReady = false;
+  PumpTick(t.c);
+  EXPECT_EQ(TicksToPumpWork(t.c), 1) << "a packet waits for the route, the send task tries each tick";
+  st.link.LinkReady = true;
+  PumpTick(t.c);
+  ASSERT_EQ(t.socket.sent.size(), 1u);
+  ASSERT_TRUE(st.link.TaskArmed[SendTask]);
+  EXPECT_EQ(TicksToPumpWork(t.c), 0) << "nothing left to send: its run would only switch it off";
+  st.rings.SendOverflow.push_back(Packet::OfType(msg::KeepAlive));
+  EXPECT_EQ(TicksToPumpWork(t.c), 1) << "a packet behind a full ring is still to send";
 }
 
 }  // namespace
