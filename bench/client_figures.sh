@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Measures the client as a player meets it, under Xvfb, beside its references measured in the same
-# run: an empty Qt 6 window of the table's size, and the same window with a 50 ms timer (built here
-# from bench/empty_window.cpp with one g++ line). For each: the time from process start to its window
-# shown and mapped (runs interleaved, median), resident memory once settled (the client logged in at
-# a table between rounds), and over the same idle window the CPU used and the wake-ups.
+# run: an empty Qt 6 window of the table's size, the same window with a 50 ms timer, and the same
+# window painted with the table's picture and one line of Chinese text, the least any table shows
+# (all three built here from bench/empty_window.cpp with one g++ line). For each: the time from
+# process start to its window shown and mapped (runs interleaved, median), resident memory once
+# settled (the client logged in at a table between rounds), and over the same idle window the CPU
+# used and the wake-ups.
 # Usage: bench/client_figures.sh [runs] [idle seconds]
 #   (needs build/bin/zandorel; g++ and qt6-base-dev, xvfb, xdotool, python3)
 set -euo pipefail
@@ -61,14 +63,15 @@ line="bench\$t\$127.0.0.1\$$port\$Bench\$0\$\$0\$\$\$"
 
 echo "machine load at start: $(cut -d' ' -f1-3 /proc/loadavg) (2 cores: $(nproc))"
 
-names=(client empty timer)
-titles=('^Zandorel$' '^Empty$' '^Empty$')
+names=(client empty timer text)
+titles=('^Zandorel$' '^Empty$' '^Empty$' '^Empty$')
 declare -A pid times
 start() {  # name -> pid in pid[name]
   case $1 in
     client) "$bin" "$line" >/dev/null 2>>"$work/errors" & ;;
     empty) "$work/empty_window" >/dev/null 2>>"$work/errors" & ;;
     timer) "$work/empty_window" --timer >/dev/null 2>>"$work/errors" & ;;
+    text) "$work/empty_window" --text assets/pictures/1.png >/dev/null 2>>"$work/errors" & ;;
   esac
   pid[$1]=$!
 }
@@ -85,9 +88,9 @@ first_window() {
   t1=$(date +%s%N)
   times[$k]+="$(( (t1 - t0) / 1000000 )) "
 }
-# The three take turns, so that each run of each meets the same load on the machine.
+# The four take turns, so that each run of each meets the same load on the machine.
 for i in $(seq "$runs"); do
-  for k in 0 1 2; do
+  for k in 0 1 2 3; do
     name=${names[$k]}
     first_window "$name" "${titles[$k]}"
     if [ "$i" -lt "$runs" ]; then kill "${pid[$name]}"; wait "${pid[$name]}" 2>/dev/null || true; fi
@@ -109,14 +112,14 @@ for k in "${names[@]}"; do cpu1[$k]=$(cpu "${pid[$k]}"); sw1[$k]=$(sleeps "${pid
 echo "start to the window shown and mapped, each run (ms):"
 for k in "${names[@]}"; do printf '  %-6s %s\n' "$k" "${times[$k]}"; done
 echo
-printf '%-42s %16s %16s %22s\n' "" "client" "empty Qt window" "empty + 50 ms timer"
-row() { printf '%-42s %16s %16s %22s\n' "$@"; }
+printf '%-42s %16s %16s %22s %24s\n' "" "client" "empty Qt window" "empty + 50 ms timer" "picture + Chinese line"
+row() { printf '%-42s %16s %16s %22s %24s\n' "$@"; }
 row "start to window mapped (median of $runs)" "$(echo "${times[client]}" | median) ms" \
-  "$(echo "${times[empty]}" | median) ms" "$(echo "${times[timer]}" | median) ms"
-row "resident memory (client at its table)" "${mem[client]} MiB" "${mem[empty]} MiB" "${mem[timer]} MiB"
+  "$(echo "${times[empty]}" | median) ms" "$(echo "${times[timer]}" | median) ms" "$(echo "${times[text]}" | median) ms"
+row "resident memory (client at its table)" "${mem[client]} MiB" "${mem[empty]} MiB" "${mem[timer]} MiB" "${mem[text]} MiB"
 pct() { awk -v a="${cpu0[$1]}" -v b="${cpu1[$1]}" -v s="$idle" 'BEGIN {printf "%.3f %%", (b - a) / 1e9 / s * 100}'; }
-row "CPU over ${idle} s idle (of one core)" "$(pct client)" "$(pct empty)" "$(pct timer)"
+row "CPU over ${idle} s idle (of one core)" "$(pct client)" "$(pct empty)" "$(pct timer)" "$(pct text)"
 wakes() { awk -v a="${sw0[$1]}" -v b="${sw1[$1]}" -v s="$idle" 'BEGIN {printf "%.1f", (b - a) / s}'; }
-row "wake-ups a second, all threads" "$(wakes client)" "$(wakes empty)" "$(wakes timer)"
+row "wake-ups a second, all threads" "$(wakes client)" "$(wakes empty)" "$(wakes timer)" "$(wakes text)"
 echo
 echo "machine load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
