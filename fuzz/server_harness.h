@@ -96,7 +96,8 @@ class ServerHarness {
   // The server's loop once, then the clients read what it sent.
   void Pump() {
     server_->RunOnce(0);
-    std::uint8_t buffer[65536];
+    // Kept off the stack: the sanitizer would mark and clear 64 KiB of stack at every call.
+    static std::uint8_t buffer[65536];
     for (std::size_t i = 0; i < peers_.size(); ++i)
       for (ssize_t n; (n = ::recv(peers_[i], buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
         if (keepReceived) received_[i].insert(received_[i].end(), buffer, buffer + n);
@@ -104,11 +105,15 @@ class ServerHarness {
 
   // Lets virtual time pass in tenths of a second, the loop running after each. A round of the loop
   // before anything falls due, with no input waiting (every send was followed by a round that read
-  // it), would change nothing: it is left out.
+  // it), would change nothing: it is left out. What falls due next changes only in a round of the
+  // loop, so it is asked again only after one.
   void Pass(double seconds) {
+    double due = skipIdleRounds ? server_->NextDue() : 0;
     for (double left = seconds; left > 0; left -= 0.1) {
       now_ += 0.1;
-      if (!skipIdleRounds || now_ >= server_->NextDue()) Pump();
+      if (skipIdleRounds && now_ < due) continue;
+      Pump();
+      if (skipIdleRounds) due = server_->NextDue();
     }
   }
   bool skipIdleRounds = true;
