@@ -206,6 +206,11 @@ bool Gated(const TableState& st, int slot) {
   return (slot == TurnCountdownTask || slot == ReadyCountdownTask) && !st.link.LoggedIn;
 }
 
+// Ticks from now to the next run of the task in `slot`, were it armed.
+int TicksToDue(const TableState& st, int slot) {
+  return std::max(1, kPumpPeriods[slot] - st.link.TaskTicks[std::size_t(slot)]);
+}
+
 // An armed send task that finds the ring and the overflow empty only switches itself off.
 bool NothingToSend(const TableState& st) { return SendUnread(st) < kPacket && st.rings.SendOverflow.empty(); }
 
@@ -285,7 +290,7 @@ int TicksToPumpWork(const Client& c) {
   for (int k : kRunOrder) {
     auto slot = std::size_t(k);
     if (!st.link.TaskArmed[slot] || Gated(st, k) || RunsQuietly(c, k)) continue;
-    int ticks = std::max(1, kPumpPeriods[k] - st.link.TaskTicks[slot]);
+    int ticks = TicksToDue(st, k);
     if (soonest == 0 || ticks < soonest) soonest = ticks;
   }
   return soonest;
@@ -293,13 +298,10 @@ int TicksToPumpWork(const Client& c) {
 
 void CountQuietTicks(TableState& st, std::int64_t n) {
   if (n <= 0) return;
-  const auto send = std::size_t(SendTask);
-  const bool sendRuns = st.link.TaskArmed[send] &&
-                        n >= std::max(1, kPumpPeriods[SendTask] - st.link.TaskTicks[send]);
-  const bool switchOff = sendRuns && NothingToSend(st);
+  const bool switchOff = st.link.TaskArmed[SendTask] && n >= TicksToDue(st, SendTask) && NothingToSend(st);
   CountOneTick(st);
   for (std::int64_t i = (n - 1) % kCounterCycle; i > 0; --i) CountOneTick(st);
-  if (switchOff) st.link.TaskArmed[send] = false;
+  if (switchOff) st.link.TaskArmed[SendTask] = false;
 }
 
 }  // namespace zandorel
