@@ -31,9 +31,6 @@ class ReusedTable {
   // `prepare` returns false when the table cannot get there; every run is then empty.
   template <class Prepare>
   explicit ReusedTable(Prepare prepare) {
-    // The pump on a plain timer: the sleeping pump does the same (tests/flow/pump_sleep_test.cpp), but
-    // the fake table can let the quiet milliseconds pass at once only around a plain timer.
-    table_.pumpMode = testing::PumpMode::EveryTick;
     ready_ = prepare(table_);
     table_.SaveTo(saved_);
   }

@@ -83,21 +83,29 @@ TEST(SavedTable, RestoredItIsTheTableThatWasSavedAndPlaysOnAlike) {
 }
 
 // Stepping through quiet milliseconds and letting them pass at once give the same table.
+// Around a plain pump timer and around the sleeping pump, whose clock counts the skipped ticks.
 TEST(SavedTable, QuietMillisecondsPassedAtOnceAreTheSameAsSteppedThrough) {
-  FakeTable stepped, skipped;
-  stepped.pumpMode = skipped.pumpMode = PumpMode::EveryTick;  // the pump the skip works around
-  stepped.skipQuietSteps = false;
-  ASSERT_TRUE(stepped.Start());
-  ASSERT_TRUE(skipped.Start());
-  stepped.Advance(100);
-  skipped.Advance(100);
-  Play(stepped);
-  Play(skipped);
-  ExpectSame(stepped, skipped);
-  stepped.socket.state = skipped.socket.state = sock::Closed;  // the link drops: the reconnect runs
-  stepped.Advance(5000);
-  skipped.Advance(5000);
-  ExpectSame(stepped, skipped);
+  for (PumpMode mode : {PumpMode::EveryTick, PumpMode::Sleeps}) {
+    SCOPED_TRACE(mode == PumpMode::Sleeps ? "sleeping pump" : "plain pump timer");
+    FakeTable stepped, skipped;
+    stepped.pumpMode = skipped.pumpMode = mode;
+    stepped.skipQuietSteps = false;
+    ASSERT_TRUE(stepped.Start());
+    ASSERT_TRUE(skipped.Start());
+    stepped.Advance(100);
+    skipped.Advance(100);
+    Play(stepped);
+    Play(skipped);
+    ExpectSame(stepped, skipped);
+    stepped.Advance(12000);  // between rounds: only the keep-alive wakes a sleeping pump
+    skipped.Advance(12000);
+    ExpectSame(stepped, skipped);
+    EXPECT_EQ(stepped.pumpWakeups, skipped.pumpWakeups);
+    stepped.socket.state = skipped.socket.state = sock::Closed;  // the link drops: the reconnect runs
+    stepped.Advance(5000);
+    skipped.Advance(5000);
+    ExpectSame(stepped, skipped);
+  }
 }
 
 }  // namespace

@@ -334,8 +334,7 @@ class FakeTable {
       if (skipQuietSteps) SkipQuietSteps(end);
     }
   }
-  // Whether Advance lets the quiet milliseconds pass at once (the same as stepping through them);
-  // only with the pump on a plain timer (PumpMode::EveryTick).
+  // Whether Advance lets the quiet milliseconds pass at once (the same as stepping through them).
   bool skipQuietSteps = true;
   // Advances and reports whether the program ended meanwhile.
   bool AdvanceUntilEnd(int ms) {
@@ -430,23 +429,32 @@ class FakeTable {
   }
   // Lets pass at once, up to `end`, the milliseconds in which a step would do nothing but count the
   // timers on: no timer falls due, nothing scheduled, no connect completes, and the table window has
-  // the shape the last step left it in (so that the resize check has nothing to see).
+  // the shape the last step left it in (so that the resize check has nothing to see). A sleeping
+  // pump's ticks count as timers only up to the one it wakes for; the ticks it sleeps through are
+  // counted by its clock, as each step's end would have counted them.
   void SkipQuietSteps(std::int64_t end) {
-    // Only around a plain pump timer: the sleeping pump's clock counts the ticks it skipped itself,
-    // from the events it sees, and is stepped through.
-    if (pumpMode == PumpMode::Sleeps) return;
     const MainForm& m = c.forms.main;
     if (!(WindowShape{m.visible, m.minimized, m.width, m.height} == c.lastShape)) return;
     std::int64_t quiet = end - now;
     if (!scheduled_.empty()) quiet = std::min(quiet, scheduled_.begin()->first - now - 1);
     if (socket.state == sock::Connecting && connectDelayMs)
       quiet = std::min<std::int64_t>(quiet, connectStartedAt_ + *connectDelayMs - now - 1);
+    const Control& pumpTimer = c.forms.main.TimerBong;
+    const bool sleeping = pumpMode == PumpMode::Sleeps;
+    if (sleeping && pumpTimer.enabled && pumpTimer.interval > 0) {
+      // A pump the next step would start or set again is not skipped past.
+      if (!pump.Running() || pump.Period() != pumpTimer.interval) return;
+      if (pumpWake) quiet = std::min<std::int64_t>(quiet, *pumpWake - now - 1);
+    }
     for (const auto& t : timers_)
-      if (t.ctl->enabled && t.ctl->interval > 0) quiet = std::min<std::int64_t>(quiet, t.ctl->interval - t.elapsed - 1);
+      if (t.ctl->enabled && t.ctl->interval > 0 && !(sleeping && t.ctl == &pumpTimer))
+        quiet = std::min<std::int64_t>(quiet, t.ctl->interval - t.elapsed - 1);
     if (quiet <= 0) return;
     now += quiet;
     if (socket.state != sock::Connecting) connectStartedAt_ = now;
     for (auto& t : timers_) t.elapsed = t.ctl->enabled && t.ctl->interval > 0 ? t.elapsed + int(quiet) : 0;
+    // What the end of each step skipped would have done.
+    BeforeEvent();
   }
   // Each part of a saved point with the part of this table it stands for.
   template <class F>
