@@ -41,6 +41,12 @@ void ExpectSame(FakeTable& a, FakeTable& b) {
   EXPECT_EQ(a.windows.Posts(), b.windows.Posts());
   EXPECT_EQ(a.dialogs.shown, b.dialogs.shown);
   EXPECT_EQ(a.sound.Files(), b.sound.Files());
+  // The timers' counts and the pump's next wake-up: what the next milliseconds will do.
+  FakeTable::Saved sa, sb;
+  a.SaveTo(sa);
+  b.SaveTo(sb);
+  EXPECT_EQ(sa.elapsed, sb.elapsed);
+  EXPECT_EQ(sa.pumpWake, sb.pumpWake);
 }
 
 // Logged in, seated, a chat line heard and one said, a message from the lobby, timers running.

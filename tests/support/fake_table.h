@@ -404,7 +404,7 @@ class FakeTable {
       pumpWake.reset();
       return;
     }
-    if (!pump.Running() || pump.Period() != timer.interval) {
+    if (PumpNeedsSetting(timer)) {
       pump.Start(now - 1, timer.interval);
       pumpWake = pump.Next();
     }
@@ -414,6 +414,10 @@ class FakeTable {
       pumpPassed_ = true;
       AfterEvent();
     }
+  }
+  // Whether the sleeping pump must be started, or set again, for the timer's period.
+  bool PumpNeedsSetting(const Control& timer) const {
+    return !pump.Running() || pump.Period() != timer.interval;
   }
   Ports MakePorts() {
     Ports p;
@@ -443,7 +447,7 @@ class FakeTable {
     const bool sleeping = pumpMode == PumpMode::Sleeps;
     if (sleeping && pumpTimer.enabled && pumpTimer.interval > 0) {
       // A pump the next step would start or set again is not skipped past.
-      if (!pump.Running() || pump.Period() != pumpTimer.interval) return;
+      if (PumpNeedsSetting(pumpTimer)) return;
       if (pumpWake) quiet = std::min<std::int64_t>(quiet, *pumpWake - now - 1);
     }
     for (const auto& t : timers_)
@@ -452,7 +456,11 @@ class FakeTable {
     if (quiet <= 0) return;
     now += quiet;
     if (socket.state != sock::Connecting) connectStartedAt_ = now;
-    for (auto& t : timers_) t.elapsed = t.ctl->enabled && t.ctl->interval > 0 ? t.elapsed + int(quiet) : 0;
+    // The sleeping pump's timer keeps no count of its own (its clock does), as in a step.
+    for (auto& t : timers_) {
+      if (sleeping && t.ctl == &pumpTimer) continue;
+      t.elapsed = t.ctl->enabled && t.ctl->interval > 0 ? t.elapsed + int(quiet) : 0;
+    }
     // What the end of each step skipped would have done.
     BeforeEvent();
   }
