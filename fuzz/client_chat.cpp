@@ -53,7 +53,7 @@ void CheckFilter(const std::vector<std::string>& words) {
 
 // A table logged in (as a player, or with bit 1 as a watcher) and, with bit 0, the three players
 // seated: one saved start for each, made on first use.
-zandorel::testing::FakeTable* Prepared(int flags) {
+ReusedTable::Lease Prepared(int flags) {
   auto prepare = [](int f) {
     return [f](zandorel::testing::FakeTable& t) {
       const std::string line = (f & 2) ? "alice$t1$127.0.0.1$4000$东区一号桌$0$$0$$" : zandorel::testing::FakeTable::LaunchLine();
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> words = ParseChatFilter(Text(in.Take(filterLength)));
   CheckFilter(words);
 
-  zandorel::testing::FakeTable* table = Prepared(flags & 3);
+  const ReusedTable::Lease table = Prepared(flags & 3);
   if (!table) return 0;
   zandorel::testing::FakeTable& t = *table;
   t.c.chatFilter = words;

@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zandorel::fuzz;
-  FakeTable& t = BuiltTable();
+  const ReusedTable::Lease lease = BuiltTable();
+  FakeTable& t = *lease;
   const std::string line(reinterpret_cast<const char*>(data), size);
   if (!t.Start(line)) return 0;
   RunTable([&] { t.Advance(300); });

@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zandorel::fuzz;
   // User and password set, so that the proxy may ask for them.
   static ReusedTable reused([](FakeTable& t) { return t.Start("alice$t1$127.0.0.1$4000$东区一号桌$5$10.1.2.3$1080$bob$s3cret$"); });
-  FakeTable* t = reused.Fresh();
+  const ReusedTable::Lease t = reused.Fresh();
   if (!t) return 0;
   Records in(data, size);
   RunTable([&] { DeliverArrivals(*t, in); });

@@ -3,6 +3,7 @@
 // answer), and the input's events applied to it.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records.h"
@@ -23,23 +24,40 @@ void RunTable(Steps steps) {
 }
 
 // One table for the whole process: `prepare` brings it, built, to the point every run starts from,
-// and each run begins with the table restored to that point. A restored table is the saved one
-// (tests/automation/saved_table_test.cpp), so runs stay apart; building the client, its windows and
-// its handlers anew for each run cost more than most runs themselves.
+// and each run has the table at that point and leaves it there: the table is put back when the run
+// ends. A restored table is the saved one (tests/automation/saved_table_test.cpp), so runs stay
+// apart; building the client, its windows and its handlers anew for each run cost more than most
+// runs themselves. Putting it back at the end, not the start, lets a run end with the heap as it
+// began, so that libFuzzer's leak check does not run the input a second time.
 class ReusedTable {
  public:
+  // The table for one run; it is put back to the saved point when the lease ends.
+  class Lease {
+   public:
+    explicit Lease(ReusedTable* owner) : owner_(owner) {}
+    Lease(Lease&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease() {
+      if (owner_) owner_->table_.RestoreFrom(owner_->saved_);
+    }
+    explicit operator bool() const { return owner_ != nullptr; }
+    FakeTable& operator*() const { return owner_->table_; }
+    FakeTable* operator->() const { return &owner_->table_; }
+
+   private:
+    ReusedTable* owner_;
+  };
+
   // `prepare` returns false when the table cannot get there; every run is then empty.
   template <class Prepare>
   explicit ReusedTable(Prepare prepare) {
     ready_ = prepare(table_);
     table_.SaveTo(saved_);
   }
-  // The table at the saved point, or nothing when it never got there.
-  FakeTable* Fresh() {
-    if (!ready_) return nullptr;
-    table_.RestoreFrom(saved_);
-    return &table_;
-  }
+  // The table at the saved point, or an empty lease when it never got there.
+  Lease Fresh() { return Lease(ready_ ? this : nullptr); }
 
  private:
   FakeTable table_;
@@ -60,13 +78,13 @@ void OnConnectedTable(Steps steps) {
     });
     return !ended;
   });
-  if (FakeTable* t = reused.Fresh()) RunTable([&] { steps(*t); });
+  if (ReusedTable::Lease t = reused.Fresh()) RunTable([&] { steps(*t); });
 }
 
 // A table as built, before its start: for the targets that start it themselves.
-inline FakeTable& BuiltTable() {
+inline ReusedTable::Lease BuiltTable() {
   static ReusedTable reused([](FakeTable&) { return true; });
-  return *reused.Fresh();
+  return reused.Fresh();
 }
 
 // Arrival records until the input ends: [length][time][bytes]. Time byte 255 drops the link
