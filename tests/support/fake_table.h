@@ -292,7 +292,7 @@ class FakeTable {
     for (auto& t : timers_) {
       // The pump's slot comes first: the other timers of this millisecond go off after its tick.
       const bool pump = t.ctl == &c.forms.main.TimerBong;
-      if (pumpMode == PumpMode::Sleeps && pump) {
+      if (IsSleepingPump(*t.ctl)) {
         SleepingPump(*t.ctl);
         pumpPassed_ = true;
         continue;
@@ -415,6 +415,10 @@ class FakeTable {
       AfterEvent();
     }
   }
+  // Whether the timer is the pump's and the pump sleeps: its clock, not its slot, counts its ticks.
+  bool IsSleepingPump(const Control& timer) const {
+    return pumpMode == PumpMode::Sleeps && &timer == &c.forms.main.TimerBong;
+  }
   // Whether the sleeping pump must be started, or set again, for the timer's period.
   bool PumpNeedsSetting(const Control& timer) const {
     return !pump.Running() || pump.Period() != timer.interval;
@@ -444,21 +448,20 @@ class FakeTable {
     if (socket.state == sock::Connecting && connectDelayMs)
       quiet = std::min<std::int64_t>(quiet, connectStartedAt_ + *connectDelayMs - now - 1);
     const Control& pumpTimer = c.forms.main.TimerBong;
-    const bool sleeping = pumpMode == PumpMode::Sleeps;
-    if (sleeping && pumpTimer.enabled && pumpTimer.interval > 0) {
+    if (IsSleepingPump(pumpTimer) && pumpTimer.enabled && pumpTimer.interval > 0) {
       // A pump the next step would start or set again is not skipped past.
       if (PumpNeedsSetting(pumpTimer)) return;
       if (pumpWake) quiet = std::min<std::int64_t>(quiet, *pumpWake - now - 1);
     }
     for (const auto& t : timers_)
-      if (t.ctl->enabled && t.ctl->interval > 0 && !(sleeping && t.ctl == &pumpTimer))
+      if (t.ctl->enabled && t.ctl->interval > 0 && !IsSleepingPump(*t.ctl))
         quiet = std::min<std::int64_t>(quiet, t.ctl->interval - t.elapsed - 1);
     if (quiet <= 0) return;
     now += quiet;
     if (socket.state != sock::Connecting) connectStartedAt_ = now;
     // The sleeping pump's timer keeps no count of its own (its clock does), as in a step.
     for (auto& t : timers_) {
-      if (sleeping && t.ctl == &pumpTimer) continue;
+      if (IsSleepingPump(*t.ctl)) continue;
       t.elapsed = t.ctl->enabled && t.ctl->interval > 0 ? t.elapsed + int(quiet) : 0;
     }
     // What the end of each step skipped would have done.
