@@ -462,15 +462,29 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
         return alice.Flag("LandlordKnown") == 1 && next.Flag("LandlordKnown") == 1 && third.Flag("LandlordKnown") == 1;
       },
       20s));
+  // The seed fixes the course of the round only while each move follows from the table alone: so
+  // whether alice put cards down is known before anyone moves again (her hand shrinks at once, a
+  // pass shows at the server), however slow the machine, and once she has, no one else moves.
   bool alicePlayed = false;
   ASSERT_TRUE(Eventually(
       [&] {
-        if (alicePlayed && TurnIsOpen(next)) return true;
+        if (alicePlayed) return TurnIsOpen(next);
         for (TableClient* c : all) {
           if (!TurnIsOpen(*c)) continue;
-          const long long before = c->Flag("CardCount");
-          PlayOpenTurn(*c);
-          if (c == &alice) alicePlayed = Eventually([&] { return alice.Flag("CardCount") < before; }, 1s);
+          if (c != &alice) {
+            PlayOpenTurn(*c);
+            continue;
+          }
+          const long long before = alice.Flag("CardCount");
+          PlayOpenTurn(alice);
+          const bool moved = Eventually(
+              [&] {
+                if (alice.Flag("CardCount") < before) return alicePlayed = true;
+                const auto v = AskSeat(server, kAccount);
+                return v && v->turn != own;
+              },
+              10s);
+          return moved && alicePlayed && TurnIsOpen(next);
         }
         return false;
       },

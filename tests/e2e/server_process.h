@@ -104,8 +104,12 @@ class ServerProcess {
         [&] {
           const std::string log = Log();
           if (count(log) <= before) return false;
+          // The server writes each line at once, but the file may be read while the write is under
+          // way: a line counts once its end is there.
           const std::size_t at = log.rfind(mark) + std::string("operator: ").size();
-          out = log.substr(at, log.find('\n', at) - at);
+          const std::size_t end = log.find('\n', at);
+          if (end == std::string::npos) return false;
+          out = log.substr(at, end - at);
           return true;
         },
         limit);
