@@ -477,14 +477,14 @@ TEST_P(Recovery, ADropDuringARoundIsRecoveredAndTheGameGoesOn) {
           }
           const long long before = alice.Flag("CardCount");
           PlayOpenTurn(alice);
-          const bool moved = Eventually(
+          Eventually(
               [&] {
                 if (alice.Flag("CardCount") < before) return alicePlayed = true;
                 const auto v = AskSeat(server, kAccount);
                 return v && v->turn != own;
               },
               10s);
-          return moved && alicePlayed && TurnIsOpen(next);
+          return alicePlayed && TurnIsOpen(next);
         }
         return false;
       },
